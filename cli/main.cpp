@@ -1,0 +1,2 @@
+// Placeholder until the batch evaluator lands.
+int main() { return 2; }
