@@ -1,0 +1,65 @@
+// The pattern "0.00": all integer digits, the separator, two decimals.
+#include "calc/conversion.h"
+#include "calc/decimal_separator.h"
+#include "calc/extended_digits.h"
+
+#include <cmath>
+
+namespace calc {
+
+std::string writePattern(long double value)
+{
+    // NaN and the infinities read "NAN", "INF" and "-INF" in both forms.
+    if (!std::isfinite(value))
+        return writeGeneral(value);
+
+    const SignificantDigits sd = significantDigits(value);
+    // 19 or more integer digits after the first rounding: the two decimals would say nothing.
+    if (sd.exponent > kSignificantDigits)
+        return writeGeneral(value);
+
+    // The carry slot, the integer digits and the two decimals as one digit run (a zero has
+    // all digits '0' and exponent 0, so it needs no case of its own).
+    char run[1 + kSignificantDigits + 2];
+    const int integerDigits = sd.exponent > 0 ? sd.exponent : 0;
+    const int length = integerDigits + 2;
+    // run[1 + i] has the weight 10^(integerDigits - 1 - i), as does sd.digits[i + offset].
+    const int offset = sd.exponent - integerDigits;
+    auto digitAt = [&](int i) {
+        const int index = i + offset;
+        return index >= 0 && index < kSignificantDigits ? sd.digits[index] : '0';
+    };
+    run[0] = '0';
+    for (int i = 0; i < length; ++i)
+        run[1 + i] = digitAt(i);
+
+    // The second rounding looks at the thousandths digit alone: 5 or more rounds the
+    // magnitude up, whatever the first rounding did to the digits behind it.
+    if (digitAt(length) >= '5') {
+        int i = length;
+        while (run[i] == '9')
+            run[i--] = '0';
+        ++run[i];
+    }
+
+    bool nonZero = false;
+    for (int i = 0; i <= length; ++i)
+        nonZero |= run[i] != '0';
+    // No leading zeros, but at least one integer digit.
+    int first = 0;
+    while (first < integerDigits && run[first] == '0')
+        ++first;
+
+    char text[2 + sizeof run];
+    char* out = text;
+    if (sd.negative && nonZero)
+        *out++ = '-';
+    for (int i = first; i <= integerDigits; ++i)
+        *out++ = run[i];
+    *out++ = decimalSeparator();
+    *out++ = run[length - 1];
+    *out++ = run[length];
+    return std::string(text, out);
+}
+
+}  // namespace calc
