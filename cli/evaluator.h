@@ -1,0 +1,34 @@
+// rechner-eval: the calculator's six operations without the window.
+//
+//   rechner-eval [--separator C] X1 OP X2      one case from the command line
+//   rechner-eval [--separator C] --jsonl       JSON Lines from standard input (cli/json_lines.h)
+//
+// Everything main() does lives here, so that tests can run it in-process.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rechner::eval {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitCalculationError = 1,  // argument mode: the operation raised an error
+    kExitUsage = 2,
+    kExitIoError = 3,           // reading standard input or writing the answers failed
+};
+
+// The text of an error report: the message with a closing full stop, unless it is empty or its
+// last character sorts at or before "." (so a message already ending in ".", "!" or ")" keeps
+// its end).
+std::string errorReportText(std::string_view message);
+
+// Runs the evaluator on the arguments after the program name. Argument mode and usage texts go
+// to out and err; JSON Lines mode reads inFd and writes outFd. Sets the process-wide decimal
+// separator. Returns the exit code.
+int run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, int inFd,
+        int outFd);
+
+}  // namespace rechner::eval

@@ -1,0 +1,153 @@
+// Argument mode and option handling of rechner-eval, run in-process.
+#include "cli/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using rechner::eval::errorReportText;
+
+TEST(ErrorReportText, FullStopOnlyAfterCharactersThatSortAfterIt)
+{
+    const struct {
+        std::string_view message;
+        std::string_view expected;
+    } cases[] = {
+        {"Division durch Null", "Division durch Null."},
+        {"Integerüberlauf", "Integerüberlauf."},
+        {"'abc' ist kein gültiger Gleitkommawert", "'abc' ist kein gültiger Gleitkommawert."},
+        {"", ""},
+        {"Schon fertig.", "Schon fertig."},
+        {"Achtung!", "Achtung!"},
+        {"(geklammert)", "(geklammert)"},
+        {"endet mit Blank ", "endet mit Blank "},
+        {"endet mit -", "endet mit -"},  // "-" sorts just before "."
+        {"endet mit /", "endet mit /."},  // "/" just after it
+        {"Zahl 7", "Zahl 7."},
+        {"Größe", "Größe."},
+        {"endet mit ü", "endet mit ü."},  // UTF-8 bytes sort after every ASCII character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorReportText(c.message), c.expected) << "message: " << c.message;
+}
+
+struct Outcome {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+Outcome runEvaluator(std::vector<std::string_view> args)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    // Argument mode never touches the descriptors; -1 makes any attempt fail loudly.
+    const int code = rechner::eval::run(args, out, err, -1, -1);
+    return {code, out.str(), err.str()};
+}
+
+TEST(ArgumentMode, ResultOnStandardOutputExitZero)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view out;
+    } cases[] = {
+        {{"--separator", ",", "0,1", "+", "0,2"}, "0,30\n"},
+        {{"--separator", ".", "0.1", "+", "0.2"}, "0.30\n"},
+        {{"--separator=,", "2,5", "*", "-4"}, "-10,00\n"},
+        {{"--separator", ",", "-3", "+", "1"}, "-2,00\n"},
+        {{"--separator", ",", "1", "-", "-3"}, "4,00\n"},
+        {{"--separator", ",", "--", "-7", "div", "2"}, "-3\n"},
+        {{"--separator", ",", "-7", "mod", "2"}, "-1\n"},
+        {{"--separator", ",", "1", "/", "8"}, "0,13\n"},
+        {{"--separator", ",", "1e20", "*", "1e10"}, "1,00000001504747E30\n"},
+        {{"--separator", ";", "1;5", "+", "1"}, "2;50\n"},
+        {{"--separator", ".", "1", "+", "1"}, "2.00\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runEvaluator(c.args);
+        SCOPED_TRACE(c.args[2]);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(ArgumentMode, CalculationErrorIsTheErrorReportOnStandardErrorExitOne)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view err;
+    } cases[] = {
+        {{"--separator", ",", "1", "/", "0"}, "Gleitkommadivision durch Null.\n"},
+        {{"--separator", ",", "0", "/", "0"}, "Ungültige Gleitkommaoperation.\n"},
+        {{"--separator", ",", "1", "div", "0"}, "Division durch Null.\n"},
+        {{"--separator", ",", "-2147483648", "mod", "-1"}, "Integerüberlauf.\n"},
+        {{"--separator", ",", "1e20", "*", "1e20"}, "Gleitkommaüberlauf.\n"},
+        {{"--separator", ",", "abc", "+", "1"}, "'abc' ist kein gültiger Gleitkommawert.\n"},
+        {{"--separator", ",", "", "+", "1"}, "'' ist kein gültiger Gleitkommawert.\n"},
+        // The other locale's mark is not a number.
+        {{"--separator", ",", "0.1", "+", "1"}, "'0.1' ist kein gültiger Gleitkommawert.\n"},
+        {{"--separator", ".", "0,1", "+", "1"}, "'0,1' ist kein gültiger Gleitkommawert.\n"},
+        // After "--" an operand may begin with "--"; it is still no number.
+        {{"--separator", ",", "--", "--jsonl", "+", "1"},
+         "'--jsonl' ist kein gültiger Gleitkommawert.\n"},
+        {{"--separator", ",", "-", "-", "1"}, "'-' ist kein gültiger Gleitkommawert.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runEvaluator(c.args);
+        SCOPED_TRACE(std::string(c.args[2]) + " " + std::string(c.args[3]));
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST(ArgumentMode, WrongUsageGivesUsageOnStandardErrorExitTwo)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        std::string_view problem;
+    } cases[] = {
+        {{}, "expected X1 OP X2"},
+        {{"1", "+"}, "expected X1 OP X2"},
+        {{"1", "+", "2", "3"}, "expected X1 OP X2"},
+        {{"1", "plus", "2"}, "unknown operation"},
+        {{"1", "", "2"}, "unknown operation"},
+        {{"--separator"}, "needs a character"},
+        {{"--separator", ",,", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "5", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "-", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "+", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "e", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "E", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", " ", "1", "+", "2"}, "the separator must be"},
+        {{"--separator", "ä", "1", "+", "2"}, "the separator must be"},  // two bytes
+        {{"--seperator", ",", "1", "+", "2"}, "unknown option --seperator"},
+        {{"--jsonl", "1", "+", "2"}, "--jsonl reads its cases from standard input"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runEvaluator(c.args);
+        SCOPED_TRACE(c.problem);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(c.problem), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find("usage: rechner-eval"), std::string::npos);
+    }
+}
+
+TEST(ArgumentMode, HelpGoesToStandardOutput)
+{
+    const Outcome outcome = runEvaluator({"--help"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.out.starts_with("usage: rechner-eval")) << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+}
+
+}  // namespace
