@@ -1,0 +1,388 @@
+#include "calc/conversion.h"
+#include "calc/decimal_separator.h"
+#include "calc/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+class ReadExtendedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = calc::decimalSeparator();
+        calc::setDecimalSeparator(',');
+    }
+    void TearDown() override { calc::setDecimalSeparator(saved_); }
+
+private:
+    char saved_ = ',';
+};
+
+// Same value, same sign, same bits: 0 and -0 differ here.
+bool sameExtended(long double a, long double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+std::optional<long double> tryRead(const std::string& text)
+{
+    try {
+        return calc::readExtended(text);
+    } catch (const calc::EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+void expectReads(const std::string& text, long double expected)
+{
+    const std::optional<long double> value = tryRead(text);
+    ASSERT_TRUE(value.has_value()) << "rejected: \"" << text.substr(0, 80) << "\"";
+    EXPECT_TRUE(sameExtended(*value, expected))
+        << "\"" << text.substr(0, 80) << "\" read as " << *value << ", expected " << expected;
+}
+
+void expectRejects(const std::string& text)
+{
+    EXPECT_FALSE(tryRead(text).has_value()) << "accepted: \"" << text.substr(0, 80) << "\"";
+}
+
+struct ReadCase {
+    std::string text;
+    long double expected;
+};
+
+// The literals are rounded by the compiler, an independent correctly rounded reference.
+TEST_F(ReadExtendedTest, ReadsTheGrammar)
+{
+    const ReadCase cases[] = {
+        {"12", 12.0L},
+        {"  -3,25 ", -3.25L},
+        {"+,5", 0.5L},
+        {"7,", 7.0L},
+        {",", 0.0L},
+        {"-,", -0.0L},
+        {"-0", -0.0L},
+        {"-0,000e7", -0.0L},
+        {"+0", 0.0L},
+        {"1,5E-2", 0.015L},
+        {"1e", 1.0L},
+        {"1e+", 1.0L},
+        {"1E-", 1.0L},
+        {",5e1", 5.0L},
+        {"007,50", 7.5L},
+        {"0,1", 0.1L},
+        {"-0,3", -0.3L},
+        {"123456789,123456789", 123456789.123456789L},
+        {"1,000000000000000000000000000000", 1.0L},
+        {"   42   ", 42.0L},
+        {"18446744073709551615", 18446744073709551615.0L},  // 2^64 - 1, 20 digits, exact
+        {"12e30", 12e30L},
+        {"3e38", 3e38L},
+        {"1e39", 1e39L},
+        {"1e-50", 1e-50L},
+        {"9007199254740993", 9007199254740993.0L},
+        {"0,30000001192092896", 0.30000001192092896L},
+        {"2,718281828459045235360287471352662497757", 2.718281828459045235360287471352662497757L},
+        {"4,9406564584124654e-324", 4.9406564584124654e-324L},
+        {"1e4932", 1e4932L},
+        {"-1e4932", -1e4932L},
+        {"1,18973149535723176502e4932", LDBL_MAX},
+        {"3,36210314311209350626e-4932", LDBL_MIN},
+        // Subnormals: the format's own gradual underflow, then zero.
+        {"1e-4940", 1e-4940L},
+        {"1,9e-4951", 1.9e-4951L},
+        {"3,6451995318824746025e-4951", LDBL_TRUE_MIN},
+        {"1,8e-4951", 0.0L},   // below half the smallest subnormal
+        {"-1,8e-4951", -0.0L},
+        {"1e-4999", 0.0L},
+        {"0e4999", 0.0L},
+    };
+    for (const ReadCase& c : cases)
+        expectReads(c.text, c.expected);
+}
+
+// Halfway between two neighbours, the one with the even significand wins.
+TEST_F(ReadExtendedTest, RoundsTiesToEven)
+{
+    const ReadCase cases[] = {
+        {"18446744073709551617", 0x1p64L},                       // 2^64 + 1: down to 2^64
+        {"18446744073709551619", 0x1p64L + 4},                   // 2^64 + 3: up to 2^64 + 4
+        {"18446744073709551617,000000000000000001", 0x1p64L + 2},  // just above the tie
+        {"1,0000000000000000000542101086242752217003726400434970855712890625", 1.0L},
+        {"1,0000000000000000000542101086242752217003726400434970855712890626", 1.0L + 0x1p-63L},
+        {"1,0000000000000000000542101086242752217003726400434970855712890624", 1.0L},
+    };
+    for (const ReadCase& c : cases)
+        expectReads(c.text, c.expected);
+}
+
+TEST_F(ReadExtendedTest, RejectsWhatDoesNotMatch)
+{
+    const std::string texts[] = {
+        "", "   ", "+", "-", "e5", "1 e5", "1e 5", "- 5", "+-1", "--1", "1,2,3",
+        "3.5", "1.000", "1 000", "abc", "12a", "1e5e5", "0x10", "\t1", "1\t", "1e+-5",
+        "inf", "nan", "INF", "1e5 5", "١", "1,5\n", "\xa0" "1", "1\xa0",
+    };
+    for (const std::string& text : texts)
+        expectRejects(text);
+    expectRejects("1\0"s);
+    expectRejects("\0"s "1");
+}
+
+TEST_F(ReadExtendedTest, CapsTheExponentAt500)
+{
+    const ReadCase read[] = {
+        {"1e0000000005", 1e5L},
+        {"1e00000000000000000000000000000000000000000000001", 10.0L},
+        {"1e499", 1e499L},
+        {"1e500", 1e500L},
+        {"1e-500", 1e-500L},
+        {"1e-4999", 0.0L},
+        {"0e4999", 0.0L},
+        {"0,0001e4936", 1e4932L},
+        {"100000e4927", 1e4932L},
+    };
+    for (const ReadCase& c : read)
+        expectReads(c.text, c.expected);
+    // A digit left over after the cap, or a value beyond the range.
+    for (const std::string text : {"1e5000", "1e-5000", "0e5000", "1e50000", "1e4999", "1,2e4932",
+                                   "1e4933", "0,1e4934"})
+        expectRejects(text);
+}
+
+// The reading of the digits as one integer, before any scaling, must stay in range too.
+TEST_F(ReadExtendedTest, RejectsAMantissaIntegerBeyondTheRange)
+{
+    const std::string zeros4932(4932, '0');
+    const std::string zeros5000(5000, '0');
+    expectReads("1" + zeros4932 + "e-4932", 1.0L);      // 10^4932 fits
+    expectRejects("1" + zeros4932 + "0e-4933");         // 10^4933 does not
+    expectRejects("1" + zeros5000 + "e-4999");
+    expectRejects("1," + zeros5000);
+    expectReads("0," + zeros5000 + "1", 0.0L);            // leading zeros count for nothing
+    expectReads(zeros5000 + "1" + "e-1", 0.1L);
+}
+
+// Independent oracle: glibc's strtold in the "C" locale rounds correctly too.
+class StrtoldOracle {
+public:
+    StrtoldOracle() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {}
+    ~StrtoldOracle() { freelocale(c_); }
+    StrtoldOracle(const StrtoldOracle&) = delete;
+    StrtoldOracle& operator=(const StrtoldOracle&) = delete;
+
+    // The value of a text with "," as separator; empty when it overflows.
+    std::optional<long double> operator()(std::string text) const
+    {
+        std::replace(text.begin(), text.end(), ',', '.');
+        char* end = nullptr;
+        const long double value = strtold_l(text.c_str(), &end, c_);
+        if (std::isinf(value))
+            return std::nullopt;
+        return value;
+    }
+
+private:
+    locale_t c_;
+};
+
+// 2^16384 - 2^16319 is the midpoint between the largest value and 2^16384, where rounding
+// turns into overflow. Its digits come from plain decimal doubling, independent of the reader.
+std::string overflowBorder()
+{
+    std::vector<int> digits;  // least significant first
+    for (char c : std::string("36893488147419103231"))  // 2^65 - 1
+        digits.insert(digits.begin(), c - '0');
+    for (int i = 0; i < 16319; ++i) {
+        int carry = 0;
+        for (int& d : digits) {
+            d = d * 2 + carry;
+            carry = d / 10;
+            d %= 10;
+        }
+        if (carry != 0)
+            digits.push_back(carry);
+    }
+    std::string text;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text += static_cast<char>('0' + *it);
+    return text;
+}
+
+TEST_F(ReadExtendedTest, OverflowsExactlyAtTheRoundingBorder)
+{
+    const std::string border = overflowBorder();
+    ASSERT_EQ(border.size(), 4933u);
+    std::string below = border;
+    below.back() = static_cast<char>(below.back() - 1);  // a power of two never ends in 0
+
+    expectRejects(border);              // the tie goes to the even neighbour, 2^16384
+    expectReads(below, LDBL_MAX);
+    expectReads(below + "e-10", *StrtoldOracle()(below + "e-10"));
+    expectRejects(border + "e-10");     // its value fits, its digits as an integer do not
+    expectRejects(below + "0e-1");      // 4934 digits
+    expectReads("-" + below, -LDBL_MAX);
+    // 25 digits of the border, cut off and rounded up: just below and just above it.
+    const std::string prefix = border.substr(0, 25);
+    std::string prefixUp = prefix;
+    for (auto it = prefixUp.rbegin(); it != prefixUp.rend() && ++*it > '9'; ++it)
+        *it = '0';
+    expectReads("0," + prefix + "e4933", LDBL_MAX);
+    expectRejects("0," + prefixUp + "e4933");
+}
+
+struct MessageCase {
+    std::string text;
+    std::string message;
+};
+
+TEST_F(ReadExtendedTest, QuotesTheWholeTextByteForByte)
+{
+    const MessageCase cases[] = {
+        {"", "'' ist kein gültiger Gleitkommawert"},
+        {"3.5", "'3.5' ist kein gültiger Gleitkommawert"},
+        {"  1 e5  ", "'  1 e5  ' ist kein gültiger Gleitkommawert"},
+        {"1e4999", "'1e4999' ist kein gültiger Gleitkommawert"},
+        {"1\0" "2"s, "'1\0" "2' ist kein gültiger Gleitkommawert"s},
+        {"\xc3\x28\xff", "'\xc3\x28\xff' ist kein gültiger Gleitkommawert"},
+    };
+    for (const MessageCase& c : cases) {
+        try {
+            calc::readExtended(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const calc::EConvertError& e) {
+            EXPECT_EQ(e.message(), c.message);
+            EXPECT_STREQ(e.className(), "EConvertError");
+        }
+    }
+}
+
+TEST_F(ReadExtendedTest, FollowsTheSeparatorSetting)
+{
+    calc::setDecimalSeparator('.');
+    const ReadCase cases[] = {
+        {"3.5", 3.5L}, {"-.", -0.0L}, {"1.000", 1.0L}, {" +.25e1 ", 2.5L}, {"0.1", 0.1L},
+    };
+    for (const ReadCase& c : cases)
+        expectReads(c.text, c.expected);
+    for (const std::string text : {"3,5", "1,000", "1.2.3", ","})
+        expectRejects(text);
+}
+
+TEST_F(ReadExtendedTest, LongTextsGiveCorrectResults)
+{
+    const std::size_t n = 1 << 20;
+    const std::string blanks(n, ' ');
+    const std::string zeros(n, '0');
+    expectReads(blanks + "-1,5" + blanks, -1.5L);
+    expectReads(zeros + "1,25", 1.25L);
+    expectReads(zeros + "," + zeros, 0.0L);
+    expectReads("0," + zeros + "1", 0.0L);
+    expectReads("0," + zeros + "1e4999", 0.0L);
+    expectRejects("1" + std::string(n, '5') + "e-1048576");  // 1,55…: the integer is too big
+    expectRejects(std::string(n, '9'));
+    expectRejects("1," + zeros);
+    expectRejects(zeros + "1" + blanks + "x");
+    expectRejects(std::string(n, '1') + "e-4999");
+}
+
+std::string randomText(std::mt19937_64& rng)
+{
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int count = pick(1, 40);
+    std::string digits;
+    for (int i = 0; i < count; ++i)
+        digits += static_cast<char>('0' + pick(i == 0 ? 1 : 0, 9));
+    if (pick(0, 3) == 0)  // runs of zeros and nines sit next to powers of ten
+        std::fill(digits.begin() + pick(1, count), digits.end(), pick(0, 1) ? '0' : '9');
+    const int point = pick(0, count);
+    std::string text = (pick(0, 1) ? "-" : "") + digits.substr(0, point) + "," + digits.substr(point);
+    int exponent = 0;
+    switch (pick(0, 4)) {
+    case 0: exponent = pick(-60, 60); break;
+    case 1: exponent = pick(-400, 400); break;
+    case 2: exponent = pick(-4990, -4900); break;  // subnormals and zero
+    case 3: exponent = pick(4880, 4935); break;    // the top of the range
+    default: exponent = pick(-4999, 4999); break;
+    }
+    return text + "e" + std::to_string(exponent);
+}
+
+TEST_F(ReadExtendedTest, AgreesWithStrtoldOnRandomTexts)
+{
+    const StrtoldOracle oracle;
+    std::mt19937_64 rng(20240611);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = randomText(rng);
+        const std::optional<long double> expected = oracle(text);
+        const std::optional<long double> value = tryRead(text);
+        ASSERT_EQ(value.has_value(), expected.has_value()) << text;
+        if (expected) {
+            ASSERT_TRUE(sameExtended(*value, *expected))
+                << text << " read as " << *value << ", expected " << *expected;
+        }
+    }
+}
+
+// The exact decimal digits of (2 * significand + 1) * 2^(exponent - 1), the midpoint between
+// significand * 2^exponent and the next value up, by schoolbook arithmetic on decimal digits.
+std::string exactMidpoint(std::uint64_t significand, int exponent)
+{
+    std::vector<int> digits;  // least significant first
+    unsigned __int128 m = static_cast<unsigned __int128>(significand) * 2 + 1;
+    for (; m != 0; m /= 10)
+        digits.push_back(static_cast<int>(m % 10));
+    const int twos = exponent - 1;
+    const int factor = twos >= 0 ? 2 : 5;  // m * 2^-k = m * 5^k / 10^k
+    for (int i = 0; i < std::abs(twos); ++i) {
+        int carry = 0;
+        for (int& d : digits) {
+            d = d * factor + carry;
+            carry = d / 10;
+            d %= 10;
+        }
+        for (; carry != 0; carry /= 10)
+            digits.push_back(carry % 10);
+    }
+    std::string text;
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text += static_cast<char>('0' + *it);
+    return twos >= 0 ? text : text + "e-" + std::to_string(-twos);
+}
+
+TEST_F(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
+{
+    const StrtoldOracle oracle;
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 300; ++i) {
+        const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+        const int exponent = std::uniform_int_distribution<int>(-260, 200)(rng);
+        const long double low = std::ldexp(static_cast<long double>(significand), exponent);
+        const long double high = std::nextafter(low, INFINITY);
+        const std::string tie = exactMidpoint(significand, exponent);
+        expectReads(tie, significand % 2 == 0 ? low : high);
+        // Nudged by one in a digit far beyond the tie, to either side.
+        const std::string mantissa = tie.substr(0, tie.find('e'));
+        const std::string suffix = tie.find('e') == std::string::npos ? "" : tie.substr(tie.find('e'));
+        const std::string above = mantissa + ",0000000001" + suffix;
+        expectReads(above, high);
+        ASSERT_EQ(oracle(above), high) << above;
+    }
+}
+
+}  // namespace
