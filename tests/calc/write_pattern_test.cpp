@@ -1,0 +1,246 @@
+#include "calc/conversion.h"
+#include "calc/decimal_separator.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+class WritePatternTest : public ::testing::TestWithParam<char> {
+protected:
+    void SetUp() override
+    {
+        previous_ = calc::decimalSeparator();
+        calc::setDecimalSeparator(GetParam());
+    }
+    void TearDown() override { calc::setDecimalSeparator(previous_); }
+
+    // The expected texts below are written with ","; this puts in the separator under test.
+    static std::string localized(std::string text)
+    {
+        for (char& c : text)
+            if (c == ',')
+                c = GetParam();
+        return text;
+    }
+
+private:
+    char previous_ = '.';
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, WritePatternTest, ::testing::Values(',', '.'));
+
+const float kLargestBelow1e18 = 999999984306749440.0f;
+const float kSmallestAbove1e18 = std::nextafter(kLargestBelow1e18, FLT_MAX);
+
+TEST_P(WritePatternTest, Examples)
+{
+    const struct {
+        long double value;
+        const char* expected;
+    } cases[] = {
+        {0.0L, "0,00"},
+        {-0.0L, "0,00"},
+        {1.5L, "1,50"},
+        {-2.5L, "-2,50"},
+        {0.125L, "0,13"},  // ties go away from zero
+        {-0.125L, "-0,13"},
+        {0.375L, "0,38"},
+        {0.625L, "0,63"},
+        {0.875L, "0,88"},
+        {99.995f, "100,00"},  // 99.99500274658203: the carry runs into a new digit
+        {1.005f, "1,00"},     // 1.0049999952316284
+        {2.675f, "2,67"},     // 2.674999952316284
+        // Nearest extended values: within 5e-18 of the tie, so the 18-digit rounding makes it one.
+        {1.005L, "1,01"},
+        {2.675L, "2,68"},
+        {-0.004L, "0,00"},  // rounds to zero: no sign
+        {-0.006L, "-0,01"},
+        {0.995L, "1,00"},
+        {1e7L, "10000000,00"},
+        {-16777216.0f, "-16777216,00"},
+        {kLargestBelow1e18, "999999984306749440,00"},
+        {kSmallestAbove1e18, "1,00000005302623E18"},
+        {1e30f, "1,00000001504747E30"},
+        {FLT_MAX, "3,40282346638529E38"},
+        {-FLT_MAX, "-3,40282346638529E38"},
+        {FLT_TRUE_MIN, "0,00"},
+        {-FLT_TRUE_MIN, "0,00"},
+        // From 10^16 on the 18 digits do not reach the hundredths: written as zeros.
+        {100000000000000000.75L, "100000000000000001,00"},
+        {999999999999999999.25L, "999999999999999999,00"},
+        {999999999999999999.5L, "1E18"},  // the tie rounds to even, which is 10^18
+        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
+        {std::numeric_limits<long double>::infinity(), "INF"},
+        {-std::numeric_limits<long double>::infinity(), "-INF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(calc::writePattern(c.value), localized(c.expected)) << static_cast<double>(c.value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// An independent exact computation for single-precision values, straight from the binary
+// expansion: below 10^18, the value rounded to two decimals with ties away from zero; from
+// 10^18 on (integers then), 18 significant digits with ties to even, 15 by the 16th digit, in
+// exponent notation.
+
+struct Binary {
+    bool negative;
+    std::uint32_t significand;
+    int exponent;  // |value| = significand × 2^exponent
+};
+
+Binary decomposeSingle(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int field = static_cast<int>((bits >> 23) & 0xff);
+    const std::uint32_t fraction = bits & 0x7fffff;
+    if (field == 0)
+        return {(bits >> 31) != 0, fraction, -149};
+    return {(bits >> 31) != 0, fraction | 0x800000u, field - 150};
+}
+
+std::string decimal(u128 n)
+{
+    std::string text;
+    do {
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
+        n /= 10;
+    } while (n != 0);
+    return text;
+}
+
+std::string expectedBelow1e18(const Binary& b, char separator)
+{
+    u128 hundredths;
+    if (b.exponent >= 0) {
+        hundredths = (static_cast<u128>(b.significand) << b.exponent) * 100;
+    } else {
+        const int k = -b.exponent;
+        const u128 scaled = static_cast<u128>(b.significand) * 100;  // below 2^31
+        if (k >= 64) {
+            hundredths = 0;  // below 2^-33: far from half a hundredth
+        } else {
+            const u128 whole = scaled >> k;
+            const u128 rest = scaled - (whole << k);
+            hundredths = whole + (2 * rest >= (static_cast<u128>(1) << k) ? 1 : 0);
+        }
+    }
+    std::string text = b.negative && hundredths != 0 ? "-" : "";
+    text += decimal(hundredths / 100);
+    text += separator;
+    const int cents = static_cast<int>(hundredths % 100);
+    text += static_cast<char>('0' + cents / 10);
+    text += static_cast<char>('0' + cents % 10);
+    return text;
+}
+
+// Rounds a digit string up by one unit in its last place; returns whether it overflowed.
+bool incrementDigits(std::string& digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+    return true;
+}
+
+std::string expectedFrom1e18(const Binary& b, char separator)
+{
+    const std::string exact = decimal(static_cast<u128>(b.significand) << b.exponent);
+    int exponent = static_cast<int>(exact.size()) - 1;  // of the first digit
+    std::string digits = exact.substr(0, 18);
+    const std::string tail = exact.substr(18);
+    const std::string half = "5" + std::string(tail.size() - 1, '0');
+    if (tail > half || (tail == half && (digits.back() - '0') % 2 == 1)) {
+        if (incrementDigits(digits))
+            ++exponent;
+    }
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up && incrementDigits(digits)) {
+        ++exponent;
+        digits.pop_back();
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string text = b.negative ? "-" : "";
+    text += digits[0];
+    if (digits.size() > 1)
+        text += separator + digits.substr(1);
+    return text + "E" + std::to_string(exponent);
+}
+
+std::string expectedPattern(float value, char separator)
+{
+    const Binary b = decomposeSingle(value);
+    return std::fabs(value) >= 1e18L ? expectedFrom1e18(b, separator)
+                                     : expectedBelow1e18(b, separator);
+}
+
+void checkAgainstExact(float value)
+{
+    ASSERT_EQ(calc::writePattern(value), expectedPattern(value, calc::decimalSeparator()))
+        << std::hexfloat << value;
+}
+
+TEST_P(WritePatternTest, RandomSinglesMatchTheExactValue)
+{
+    std::mt19937 random(42);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint32_t bits = random();
+        if ((bits & 0x7f800000) == 0x7f800000)
+            continue;  // NaN, infinity
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        checkAgainstExact(value);
+    }
+    // Magnitudes where the hundredths are actually visible.
+    std::uniform_real_distribution<float> moderate(-1e6f, 1e6f);
+    for (int i = 0; i < 100000; ++i)
+        checkAgainstExact(moderate(random));
+}
+
+// Odd multiples of 1/8 are the only ties; their neighbours must go the other way.
+TEST_P(WritePatternTest, NeighbourhoodsOfTies)
+{
+    std::mt19937 random(8);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int32_t eighths = static_cast<std::int32_t>(random() % (1u << 27)) * 2 + 1;
+        const float tie = static_cast<float>(eighths) / 8;
+        float value = std::nextafter(std::nextafter(tie, 0.0f), 0.0f);
+        for (int step = 0; step < 5; ++step) {
+            checkAgainstExact(value);
+            checkAgainstExact(-value);
+            value = std::nextafter(value, FLT_MAX);
+        }
+    }
+}
+
+TEST_P(WritePatternTest, NeighbourhoodOf1e18)
+{
+    float value = kLargestBelow1e18;
+    for (int step = 0; step < 50; ++step)
+        value = std::nextafter(value, 0.0f);
+    for (int step = 0; step < 100; ++step) {
+        checkAgainstExact(value);
+        checkAgainstExact(-value);
+        value = std::nextafter(value, FLT_MAX);
+    }
+}
+
+}  // namespace
