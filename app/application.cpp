@@ -1,0 +1,117 @@
+#include "app/application.h"
+
+#include "app/error_report.h"
+#include "calc/decimal_separator.h"
+#include "calc/errors.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+
+TApplication* Application = nullptr;
+
+QString applicationTitle(const QString& executablePath)
+{
+    const QString fileName = QFileInfo(executablePath).fileName();
+    QString title = fileName.left(fileName.indexOf(u'.'));
+    if (title.isEmpty())
+        return title;
+    // The first character is a whole code point, which may take two UTF-16 units.
+    const qsizetype firstLength = title.front().isHighSurrogate() && title.size() > 1 ? 2 : 1;
+    return title.left(firstLength) + title.mid(firstLength).toLower();
+}
+
+char decimalSeparatorOf(const QLocale& locale)
+{
+    const QString mark = locale.decimalPoint();
+    if (mark.size() == 1 && mark.front().unicode() < 0x80)
+        return static_cast<char>(mark.front().unicode());
+    return '.';
+}
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(applicationTitle(applicationFilePath()))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    mainForm_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    Q_INIT_RESOURCE(rechner);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/rechner.png")));
+
+    // Qt's own texts (context menus, the OK button) in German whatever LANGUAGE says.
+    if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts_);
+
+    // The window's font is not installed on Linux; DejaVu Sans is on every Debian desktop and,
+    // at the same pixel size, keeps every caption inside its control.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+
+    // Before any window exists, so the first calculation already reads and writes the user's
+    // mark. Qt's locale, not the C library's: it follows LC_ALL, LC_NUMERIC and LANG even when
+    // the C locale is not generated on this machine.
+    calc::setDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_)
+        return;
+    mainForm_->show();
+    exec();
+}
+
+void TApplication::HandleException(QObject*)
+{
+    // A drag or a pressed button holding the mouse would otherwise stay captured behind the box.
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    try {
+        throw;
+    } catch (const calc::EAbort&) {
+    } catch (const calc::Exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(calc::Exception({}));
+    }
+}
+
+void TApplication::ShowException(const calc::Exception& error)
+{
+    QPointer<QWidget> focus = focusWidget();
+    QWidget* owner = activeWindow() ? activeWindow() : mainForm_.get();
+    TErrorReport report(title_, completedMessage(QString::fromStdString(error.message())), owner);
+    report.exec();
+    if (focus) {
+        focus->activateWindow();
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(receiver);
+        return true;
+    }
+}
+
+bool TApplication::event(QEvent* event)
+{
+    // Linux never announces a locale change; other platforms do.
+    if (event->type() == QEvent::LocaleChange)
+        calc::setDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+    return QApplication::event(event);
+}

@@ -1,0 +1,70 @@
+// TApplication: the application object. It starts up (title, decimal separator, the toolkit's
+// German texts, icon), creates and runs the main window, and is the default error handler:
+// every error that leaves an event handler ends here and is shown as an error report.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+
+class QLocale;
+
+namespace calc {
+class Exception;
+}
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Creates the main window and stores it in `reference` (left empty when construction fails).
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        reference = nullptr;
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        mainForm_ = std::move(form);
+    }
+
+    // Shows the main window and runs the event loop until it is closed.
+    void Run();
+
+    // The default error handler. Call it from a catch handler: it drops EAbort silently and
+    // shows any other error as an error report.
+    void HandleException(QObject* Sender);
+
+    // The error report: a modal box with the title as caption and the completed message.
+    void ShowException(const calc::Exception& error);
+
+    const QString& Title() const { return title_; }
+
+    // Last resort for an error that escaped some other place where Qt calls our code; Qt's own
+    // state may be damaged by then, so every handler catches before this.
+    bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QString title_;
+    QTranslator qtTexts_;
+    std::unique_ptr<QWidget> mainForm_;
+};
+
+// The application object while it exists.
+extern TApplication* Application;
+
+// The title for an executable at `executablePath`: its file name without directory and without
+// everything from the first ".", every character after the first in lower case.
+QString applicationTitle(const QString& executablePath);
+
+// The single-byte decimal separator of `locale`, "." when its mark is longer.
+char decimalSeparatorOf(const QLocale& locale);

@@ -1,0 +1,19 @@
+// rechner: the calculator window.
+#include "app/application.h"
+#include "calc/errors.h"
+#include "ui/form1.h"
+
+int main(int argc, char* argv[])
+{
+    TApplication application(argc, argv);
+    try {
+        application.Initialize();
+        application.CreateForm(Form1);
+        application.Run();
+    } catch (const calc::Exception& error) {
+        application.ShowException(error);
+    } catch (...) {
+        application.ShowException(calc::Exception({}));
+    }
+    return 0;
+}

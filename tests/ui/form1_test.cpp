@@ -1,0 +1,343 @@
+// The calculator window driven as a user drives it: keys go to the window, so Qt's focus
+// handling runs; clicks go to the buttons. Runs under de_DE.UTF-8, so results carry a ",".
+#include "report_watch.h"
+
+#include "ui/form1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+const QString conversionError = QStringLiteral("'%1' ist kein gültiger Gleitkommawert.");
+
+QString focusName()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Form1->windowHandle(), key, modifiers);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+public:
+    void beforeInitialize() {}
+
+private slots:
+    void initTestCase()
+    {
+        Application->CreateForm(Form1);
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(focusName(), QStringLiteral("edtX1"));
+    }
+
+    void init()
+    {
+        for (TEdit* field : {Form1->edtX1, Form1->edtX2, Form1->edtAusgabe})
+            field->clear();
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->edtX1->setFocus(Qt::OtherFocusReason);
+    }
+
+    void formDescription()
+    {
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
+        // The outer window, frame included (the offscreen platform adds a thin one).
+        QCOMPARE(Form1->frameGeometry(), QRect(192, 114, 696, 480));
+
+        const struct {
+            const char* name;
+            QRect geometry;
+            const char* caption;
+        } controls[] = {
+            {"edtX1", {96, 40, 105, 21}, ""},
+            {"edtX2", {96, 88, 105, 21}, ""},
+            {"btnPlus", {272, 40, 145, 33}, "x1+x2"},
+            {"btnMinus", {272, 96, 145, 33}, "x1-x2"},
+            {"btnMal", {272, 152, 145, 33}, "x1*x2"},
+            {"btnGeteilt", {272, 200, 145, 33}, "x1/x2"},
+            {"btnDivision", {272, 256, 145, 33}, "x1/x2 Ganzzahlendivison"},
+            {"btnRest", {440, 256, 145, 33}, "Rest"},
+            {"edtAusgabe", {480, 48, 153, 21}, ""},
+        };
+        for (const auto& c : controls) {
+            const auto* control = Form1->findChild<QWidget*>(c.name);
+            QVERIFY2(control, c.name);
+            QCOMPARE(QRect(control->mapTo(Form1, QPoint()), control->size()), c.geometry);
+            if (const auto* field = qobject_cast<const TEdit*>(control)) {
+                QCOMPARE(field->text(), QString());
+                QCOMPARE(field->isReadOnly(), field == Form1->edtAusgabe);
+            } else {
+                const auto* button = qobject_cast<const TButton*>(control);
+                QCOMPARE(button->text(), QString::fromUtf8(c.caption));
+                // Not cut: the caption with the style's margins fits the button.
+                const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - margin,
+                         c.name);
+            }
+        }
+
+        // Labels size themselves to their caption, from their place in the description.
+        for (const auto& [label, caption, topLeft] :
+             {std::tuple{Form1->lblX1, "x1=", QPoint(56, 40)}, {Form1->lblX2, "x2=", QPoint(56, 88)}}) {
+            QCOMPARE(label->text(), QString::fromUtf8(caption));
+            QCOMPARE(label->mapTo(Form1, QPoint()), topLeft);
+            QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+            QVERIFY(label->height() >= label->fontMetrics().height());
+        }
+
+        const QFontInfo font(Form1->btnDivision->font());
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pixelSize(), 11);
+    }
+
+    void scrollBarsWhenSmallerThanTheControls()
+    {
+        const auto* area = Form1->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        Form1->resize(400, 200);
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        // The whole controls' area can be scrolled into view, up to the output field's right edge
+        // and the bottom row of buttons.
+        QCOMPARE(area->widget()->minimumSize(), QSize(633, 289));
+        Form1->resize(696, 480);
+        QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+        QCOMPARE(Form1->btnPlus->mapTo(Form1, QPoint()), QPoint(272, 40));
+    }
+
+    void eachButtonRunsItsOperation()
+    {
+        const struct {
+            TButton* TForm1::*button;
+            const char* x1;
+            const char* x2;
+            const char* expected;
+        } cases[] = {
+            {&TForm1::btnPlus, "7", "2", "9,00"},
+            {&TForm1::btnMinus, "7", "2", "5,00"},
+            {&TForm1::btnMal, "7", "2", "14,00"},
+            {&TForm1::btnGeteilt, "7", "2", "3,50"},
+            {&TForm1::btnDivision, "7", "2", "3"},
+            {&TForm1::btnRest, "7", "2", "1"},
+            {&TForm1::btnRest, "-7", "2", "-1"},
+            {&TForm1::btnGeteilt, "0,1", "0,2", "0,50"},
+        };
+        for (const auto& c : cases) {
+            Form1->edtX1->setText(c.x1);
+            Form1->edtX2->setText(c.x2);
+            QTest::mouseClick(Form1->*c.button, Qt::LeftButton);
+            QCOMPARE(Form1->edtAusgabe->text(), QString::fromUtf8(c.expected));
+            // Nothing but the output field changes.
+            QCOMPARE(Form1->edtX1->text(), QString::fromUtf8(c.x1));
+            QCOMPARE(Form1->edtX2->text(), QString::fromUtf8(c.x2));
+        }
+    }
+
+    void errorIsReportedAndLeavesTheOutput()
+    {
+        const struct {
+            TButton* TForm1::*button;
+            QString x1;
+            QString x2;
+            QString message;
+        } cases[] = {
+            {&TForm1::btnPlus, "", "", conversionError.arg("")},
+            {&TForm1::btnMinus, "7", "zwei", conversionError.arg("zwei")},
+            {&TForm1::btnDivision, "7", "0", "Division durch Null."},
+            {&TForm1::btnGeteilt, "7", "0", "Gleitkommadivision durch Null."},
+            // Texts reach the calculation as UTF-8 and come back the same.
+            {&TForm1::btnMal, "Größe", "2", conversionError.arg("Größe")},
+            {&TForm1::btnRest, "<b>x</b>", "2", conversionError.arg("<b>x</b>")},
+        };
+        for (const auto& c : cases) {
+            Form1->edtAusgabe->setText("vorher");
+            Form1->edtX1->setText(c.x1);
+            Form1->edtX2->setText(c.x2);
+            const auto reports = closingReports([&] { QTest::mouseClick(Form1->*c.button, Qt::LeftButton); });
+            QCOMPARE(reports.size(), 1);
+            QCOMPARE(reports[0].caption, QStringLiteral("ui_form_tests"));
+            QCOMPARE(reports[0].text, c.message);
+            QCOMPARE(reports[0].icon, QMessageBox::Critical);
+            QCOMPARE(reports[0].buttons, QStringList{"OK"});
+            QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("vorher"));
+        }
+        // The window is usable again at once: the same button works.
+        Form1->edtX1->setText("8");
+        Form1->edtX2->setText("3");
+        QTest::mouseClick(Form1->btnRest, Qt::LeftButton);
+        QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("2"));
+    }
+
+    void longestFieldTextIsReportedWhole()
+    {
+        const QString longText(Form1->edtX1->maxLength(), u'9');
+        Form1->edtX1->setText(longText + u'x');
+        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnPlus, Qt::LeftButton); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].text, conversionError.arg(Form1->edtX1->text()));
+    }
+
+    void tabOrderWrapsBothWays()
+    {
+        const QStringList order = {"edtX1", "edtX2", "btnPlus", "btnMinus", "btnMal",
+                                   "btnGeteilt", "btnDivision", "btnRest", "edtAusgabe"};
+        for (qsizetype i = 1; i <= order.size(); ++i) {
+            press(Qt::Key_Tab);
+            QCOMPARE(focusName(), order[i % order.size()]);
+        }
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            press(Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(focusName(), order[i]);
+        }
+    }
+
+    void keyboardFocusSelectsTheWholeField()
+    {
+        Form1->edtX2->setText("12,5");
+        Form1->edtX2->setSelection(0, 1);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("edtX2"));
+        QCOMPARE(Form1->edtX2->selectedText(), QStringLiteral("12,5"));
+
+        Form1->edtX1->setText("3");
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Form1->edtX1->selectedText(), QStringLiteral("3"));
+
+        // Reached by an arrow key from a button.
+        Form1->btnPlus->setFocus(Qt::OtherFocusReason);
+        Form1->edtX2->deselect();
+        press(Qt::Key_Up);
+        QCOMPARE(focusName(), QStringLiteral("edtX2"));
+        QCOMPARE(Form1->edtX2->selectedText(), QStringLiteral("12,5"));
+
+        // Typing replaces the selected text.
+        press(Qt::Key_4);
+        QCOMPARE(Form1->edtX2->text(), QStringLiteral("4"));
+    }
+
+    void enterRunsOnlyAFocusedButton()
+    {
+        const struct {
+            const char* focus;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* output;
+        } cases[] = {
+            {"edtX1", Qt::Key_Return, Qt::NoModifier, ""},
+            {"edtX2", Qt::Key_Enter, Qt::KeypadModifier, ""},
+            {"edtX1", Qt::Key_Escape, Qt::NoModifier, ""},
+            {"btnPlus", Qt::Key_Return, Qt::NoModifier, "9,00"},
+            {"btnMinus", Qt::Key_Enter, Qt::KeypadModifier, "5,00"},
+            {"btnMal", Qt::Key_Space, Qt::NoModifier, "14,00"},
+            {"btnPlus", Qt::Key_Return, Qt::ShiftModifier, ""},
+            {"btnPlus", Qt::Key_Return, Qt::ControlModifier, ""},
+            {"btnPlus", Qt::Key_Return, Qt::AltModifier, ""},
+            {"btnPlus", Qt::Key_Escape, Qt::NoModifier, ""},
+        };
+        for (const auto& c : cases) {
+            Form1->edtX1->setText("7");
+            Form1->edtX2->setText("2");
+            Form1->edtAusgabe->clear();
+            auto* focus = Form1->findChild<QWidget*>(c.focus);
+            focus->setFocus(Qt::OtherFocusReason);
+            press(c.key, c.modifiers);
+            QCOMPARE(Form1->edtAusgabe->text(), QString::fromUtf8(c.output));
+            QCOMPARE(QApplication::focusWidget(), focus);
+        }
+    }
+
+    void arrowsMoveTheFocusOnlyFromButtons()
+    {
+        Form1->btnMal->setFocus(Qt::OtherFocusReason);
+        const struct {
+            Qt::Key key;
+            const char* focus;
+        } steps[] = {
+            {Qt::Key_Right, "btnGeteilt"}, {Qt::Key_Down, "btnDivision"}, {Qt::Key_Down, "btnRest"},
+            {Qt::Key_Right, "edtAusgabe"}, {Qt::Key_Right, "edtAusgabe"},
+        };
+        for (const auto& s : steps) {
+            press(s.key);
+            QCOMPARE(focusName(), QString::fromUtf8(s.focus));
+        }
+        Form1->btnMinus->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Left);
+        QCOMPARE(focusName(), QStringLiteral("btnPlus"));
+        press(Qt::Key_Up);
+        QCOMPARE(focusName(), QStringLiteral("edtX2"));
+
+        // In a field they move the caret.
+        Form1->edtX1->setText("123");
+        Form1->edtX1->setFocus(Qt::OtherFocusReason);
+        Form1->edtX1->setCursorPosition(3);
+        press(Qt::Key_Left);
+        press(Qt::Key_Up);
+        QCOMPARE(focusName(), QStringLiteral("edtX1"));
+        QCOMPARE(Form1->edtX1->cursorPosition(), 2);
+    }
+
+    void outputCanBeCopiedButNotTyped()
+    {
+        Form1->edtAusgabe->setText("9,00");
+        Form1->btnRest->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("edtAusgabe"));
+        QApplication::clipboard()->setText("1");
+        for (Qt::Key key : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Minus})
+            press(key);
+        press(Qt::Key_V, Qt::ControlModifier);
+        press(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("9,00"));
+
+        Form1->edtAusgabe->deselect();
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("9,00"));
+    }
+
+    void focusReturnsAfterTheReport()
+    {
+        Form1->edtX1->setText("7");
+        Form1->edtX2->setText("0");
+        Form1->btnGeteilt->setFocus(Qt::OtherFocusReason);
+        const auto reports = closingReports([] { press(Qt::Key_Return); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(QApplication::focusWidget(), Form1->btnGeteilt);
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        // The keyboard works on the window again: the next key moves on from the button.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("btnDivision"));
+    }
+
+    void focusReturnsWhenTheWindowIsActivatedAgain()
+    {
+        Form1->btnMal->setFocus(Qt::OtherFocusReason);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QApplication::focusWidget() != Form1->btnMal);
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QCOMPARE(QApplication::focusWidget(), Form1->btnMal);
+    }
+};
+
+RECHNER_QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,40 @@
+// The calculator window: two operand fields, six operation buttons, the read-only output field.
+// Its layout lives in form1.ui; the code only reacts to the buttons.
+#pragma once
+
+#include "ui/toolkit/tbutton.h"
+#include "ui/toolkit/tedit.h"
+#include "ui/toolkit/tform.h"
+#include "ui/toolkit/tlabel.h"
+
+class TForm1 : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    TEdit* edtX1;
+    TEdit* edtX2;
+    TLabel* lblX1;
+    TLabel* lblX2;
+    TButton* btnPlus;
+    TButton* btnMinus;
+    TButton* btnMal;
+    TButton* btnGeteilt;
+    TButton* btnDivision;
+    TButton* btnRest;
+    TEdit* edtAusgabe;
+
+    // Each runs its operation on the two fields' texts and shows the result. They catch
+    // nothing: an error leaves the output field as it was and goes to the application's
+    // default error handler.
+    void btnPlusClick(QObject* Sender);
+    void btnMinusClick(QObject* Sender);
+    void btnMalClick(QObject* Sender);
+    void btnGeteiltClick(QObject* Sender);
+    void btnDivisionClick(QObject* Sender);
+    void btnRestClick(QObject* Sender);
+};
+
+// The main window, once start-up has created it.
+extern TForm1* Form1;

@@ -1,0 +1,39 @@
+// TButton: a push button that runs its OnClick handler.
+//
+// What it adds to QPushButton:
+// - OnClick is called inside one try/catch, and whatever it throws goes to the application's
+//   default error handler. This is the place where Qt calls into our code: Debian builds Qt's
+//   widget libraries without unwind tables, so an exception must never travel through Qt's frames.
+// - Enter (Return or keypad Enter) on the focused button clicks it, as Space does, but not with
+//   Shift, Ctrl or Alt held. Arrow keys move the focus to the next/previous control (QPushButton
+//   already does that).
+#pragma once
+
+#include <QPushButton>
+
+#include <functional>
+
+// The handler of an event; Sender is the control that raised it.
+using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// Binds a form's handler method to its form object, as an event property expects.
+template <class Form>
+TNotifyEvent Handler(Form* form, void (Form::*method)(QObject*))
+{
+    return [form, method](QObject* Sender) { (form->*method)(Sender); };
+}
+
+class TButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit TButton(QWidget* parent = nullptr);
+
+    TNotifyEvent OnClick;
+
+    // Runs OnClick as a click by the user does, errors included.
+    void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,26 @@
+// TEdit: a one-line text field.
+//
+// What it adds to QLineEdit:
+// - Text()/SetText() in UTF-8, the encoding the calculation core works in.
+// - Whenever the keyboard brings the focus in (Tab, Shift+Tab, an arrow key on a button), the
+//   whole text is selected, so typing replaces it. QLineEdit does that only when nothing is
+//   selected yet.
+// A read-only TEdit still takes the focus, so its text can be selected and copied.
+#pragma once
+
+#include <QLineEdit>
+
+#include <string>
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
