@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace calc {
@@ -30,6 +31,36 @@ constexpr long double kPowersOfTen[kMaxExactPower + 1] = {
 // A uint64 holds any 19 decimal digits.
 constexpr std::int64_t kMaxWordDigits = 19;
 
+// Eight '0' characters read as one word: mantissas may carry millions of zeros.
+constexpr std::uint64_t kEightZeros = 0x3030303030303030ULL;
+
+std::uint64_t loadEight(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::size_t firstNonZero(std::string_view digits)
+{
+    std::size_t i = 0;
+    while (i + 8 <= digits.size() && loadEight(digits.data() + i) == kEightZeros)
+        i += 8;
+    while (i < digits.size() && digits[i] == '0')
+        ++i;
+    return i < digits.size() ? i : std::string_view::npos;
+}
+
+std::size_t lastNonZero(std::string_view digits)
+{
+    std::size_t end = digits.size();
+    while (end >= 8 && loadEight(digits.data() + end - 8) == kEightZeros)
+        end -= 8;
+    while (end > 0 && digits[end - 1] == '0')
+        --end;
+    return end > 0 ? end - 1 : std::string_view::npos;
+}
+
 // The mantissa reduced to what carries its value: the digits from the first to the last
 // nonzero one, which may straddle the separator.
 struct Significand {
@@ -47,24 +78,24 @@ Significand significandOf(const DecimalText& number)
     const std::string_view fraction = number.fractionDigits;
     Significand s;
     std::size_t fractionEnd = fraction.size();
-    const std::size_t integerLead = integer.find_first_not_of('0');
+    const std::size_t integerLead = firstNonZero(integer);
     if (integerLead != npos) {
-        const std::size_t fractionLast = fraction.find_last_not_of('0');
+        const std::size_t fractionLast = lastNonZero(fraction);
         if (fractionLast != npos) {
             s.head = integer.substr(integerLead);
             fractionEnd = fractionLast + 1;
             s.tail = fraction.substr(0, fractionEnd);
         } else {
-            const std::size_t integerLast = integer.find_last_not_of('0');
+            const std::size_t integerLast = lastNonZero(integer);
             s.head = integer.substr(integerLead, integerLast + 1 - integerLead);
             s.trailingZeros = static_cast<std::int64_t>(integer.size() - integerLast - 1);
             fractionEnd = 0;
         }
     } else {
-        const std::size_t fractionLead = fraction.find_first_not_of('0');
+        const std::size_t fractionLead = firstNonZero(fraction);
         if (fractionLead == npos)
             return s;
-        fractionEnd = fraction.find_last_not_of('0') + 1;
+        fractionEnd = lastNonZero(fraction) + 1;
         s.tail = fraction.substr(fractionLead, fractionEnd - fractionLead);
     }
     s.count = static_cast<std::int64_t>(s.head.size() + s.tail.size());
@@ -160,18 +191,37 @@ public:
         return (high << shift) | (low >> (64 - shift));
     }
 
-    friend int compare(const BigUnsigned& a, const BigUnsigned& b)
+    // Sign of (a * 2^shift - b), without building the shifted number.
+    friend int compareShifted(const BigUnsigned& a, std::uint64_t shift, const BigUnsigned& b)
     {
-        if (a.limbs_.size() != b.limbs_.size())
-            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-            if (a.limbs_[i] != b.limbs_[i])
-                return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
+        const std::int64_t aBits = a.limbs_.empty() ? 0 : a.bitLength() + static_cast<std::int64_t>(shift);
+        const std::int64_t bBits = b.bitLength();
+        if (aBits != bBits)
+            return aBits < bBits ? -1 : 1;
+        for (std::size_t i = b.limbs_.size(); i-- > 0;) {
+            const std::uint64_t limb = a.shiftedLimb(shift, i);
+            if (limb != b.limbs_[i])
+                return limb < b.limbs_[i] ? -1 : 1;
         }
         return 0;
     }
 
 private:
+    // Limb i of this number times 2^shift.
+    std::uint64_t shiftedLimb(std::uint64_t shift, std::size_t i) const
+    {
+        const std::uint64_t limbShift = shift / 64;
+        const unsigned bitShift = shift % 64;
+        auto limbAt = [&](std::uint64_t k) {
+            return k >= limbShift && k - limbShift < limbs_.size() ? limbs_[k - limbShift] : 0;
+        };
+        const std::uint64_t high = limbAt(i);
+        if (bitShift == 0)
+            return high;
+        const std::uint64_t low = i > 0 ? limbAt(i - 1) : 0;
+        return (high << bitShift) | (low >> (64 - bitShift));
+    }
+
     void trim()
     {
         while (!limbs_.empty() && limbs_.back() == 0)
@@ -252,24 +302,22 @@ public:
     int compareWithMidpointAbove(Binary b) const
     {
         // midpoint = (2 * significand + 1) * 2^(exponent - 1)
-        BigUnsigned midpoint = denominator_;
+        BigUnsigned& midpoint = scratch_;
+        midpoint = denominator_;
         midpoint.multiplyAdd(b.significand, 0);
         midpoint.shiftLeft(1);
         midpoint.add(denominator_);
         const std::int64_t shift = twos_ - (b.exponent - 1);
-        if (shift >= 0) {
-            BigUnsigned value = numerator_;
-            value.shiftLeft(static_cast<std::uint64_t>(shift));
-            return compare(value, midpoint);
-        }
-        midpoint.shiftLeft(static_cast<std::uint64_t>(-shift));
-        return compare(numerator_, midpoint);
+        if (shift >= 0)
+            return compareShifted(numerator_, static_cast<std::uint64_t>(shift), midpoint);
+        return -compareShifted(midpoint, static_cast<std::uint64_t>(-shift), numerator_);
     }
 
 private:
     BigUnsigned numerator_;
     BigUnsigned denominator_;
     std::int64_t twos_;
+    mutable BigUnsigned scratch_;  // reused, so the walk does not allocate at every step
 };
 
 Binary evenOf(Binary a, Binary b)

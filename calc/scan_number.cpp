@@ -1,5 +1,8 @@
 #include "calc/scan_number.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace calc {
 
 namespace {
@@ -9,8 +12,25 @@ bool isDigit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
+// Long texts are skipped eight characters at a time.
+std::uint64_t loadEight(const char* p) noexcept
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool eightDigits(std::uint64_t word) noexcept
+{
+    // Each byte is 0x30..0x39: its high nibble is 3, and adding 6 keeps it 3.
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ULL;
+    return ((word & high) | (((word + 0x0606060606060606ULL) & high) >> 4)) == 0x3333333333333333ULL;
+}
+
 const char* skipBlanks(const char* p, const char* end) noexcept
 {
+    while (end - p >= 8 && loadEight(p) == 0x2020202020202020ULL)
+        p += 8;
     while (p != end && *p == ' ')
         ++p;
     return p;
@@ -18,6 +38,8 @@ const char* skipBlanks(const char* p, const char* end) noexcept
 
 const char* skipDigits(const char* p, const char* end) noexcept
 {
+    while (end - p >= 8 && eightDigits(loadEight(p)))
+        p += 8;
     while (p != end && isDigit(*p))
         ++p;
     return p;
