@@ -1,5 +1,6 @@
 #include "calc/conversion.h"
 #include "calc/decimal_separator.h"
+#include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,7 @@
 
 namespace {
 
-class WriteGeneralTest : public ::testing::TestWithParam<char> {
-protected:
-    void SetUp() override
-    {
-        previous_ = calc::decimalSeparator();
-        calc::setDecimalSeparator(GetParam());
-    }
-    void TearDown() override { calc::setDecimalSeparator(previous_); }
-
-    // The expected texts below are written with ","; this puts in the separator under test.
-    static std::string localized(std::string text)
-    {
-        for (char& c : text)
-            if (c == ',')
-                c = GetParam();
-        return text;
-    }
-
-private:
-    char previous_ = '.';
-};
+using WriteGeneralTest = SeparatorTest;
 
 INSTANTIATE_TEST_SUITE_P(Separators, WriteGeneralTest, ::testing::Values(',', '.'));
 

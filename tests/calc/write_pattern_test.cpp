@@ -1,5 +1,6 @@
 #include "calc/conversion.h"
 #include "calc/decimal_separator.h"
+#include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,7 @@ namespace {
 
 using u128 = unsigned __int128;
 
-class WritePatternTest : public ::testing::TestWithParam<char> {
-protected:
-    void SetUp() override
-    {
-        previous_ = calc::decimalSeparator();
-        calc::setDecimalSeparator(GetParam());
-    }
-    void TearDown() override { calc::setDecimalSeparator(previous_); }
-
-    // The expected texts below are written with ","; this puts in the separator under test.
-    static std::string localized(std::string text)
-    {
-        for (char& c : text)
-            if (c == ',')
-                c = GetParam();
-        return text;
-    }
-
-private:
-    char previous_ = '.';
-};
+using WritePatternTest = SeparatorTest;
 
 INSTANTIATE_TEST_SUITE_P(Separators, WritePatternTest, ::testing::Values(',', '.'));
 
