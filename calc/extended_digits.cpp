@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace calc {
 
@@ -177,8 +178,11 @@ public:
             limbs_[size_++] = static_cast<std::uint32_t>(carry);
     }
 
-    // Returns the remainder.
-    std::uint32_t divide(std::uint32_t divisor) noexcept
+    // Returns the remainder. A divisor known at compile time lets the compiler divide by
+    // multiplying, which is where the largest values spend most of their time.
+    // Divisor: std::uint32_t, or std::integral_constant for a fixed one.
+    template <typename Divisor>
+    std::uint32_t divide(Divisor divisor) noexcept
     {
         std::uint64_t remainder = 0;
         for (int i = size_ - 1; i >= 0; --i) {
@@ -270,8 +274,10 @@ Scaled scaleExact(std::uint64_t significand, int exponent, int p) noexcept
     bool inexact = false;
     if (p >= 0) {
         // × 10^p = × 5^p × 2^p
-        for (int n = p; n > 0; n -= 13)
-            number.multiply(n >= 13 ? kFiveTo13 : powerOfFive(n));
+        int n = p;
+        for (; n >= 13; n -= 13)
+            number.multiply(kFiveTo13);
+        number.multiply(powerOfFive(n));
         const int shift = exponent + p;
         if (shift >= 0)
             number.shiftLeft(shift);
@@ -285,8 +291,10 @@ Scaled scaleExact(std::uint64_t significand, int exponent, int p) noexcept
             number.shiftLeft(shift);
         else
             inexact = number.shiftRight(-shift);
-        for (int n = q; n > 0; n -= 13)
-            inexact |= number.divide(n >= 13 ? kFiveTo13 : powerOfFive(n)) != 0;
+        int n = q;
+        for (; n >= 13; n -= 13)
+            inexact |= number.divide(std::integral_constant<std::uint32_t, kFiveTo13>{}) != 0;
+        inexact |= number.divide(powerOfFive(n)) != 0;
     }
     return {number.low128(), inexact};
 }

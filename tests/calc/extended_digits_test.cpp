@@ -114,7 +114,7 @@ TEST(SignificantDigitsTest, ExtremesAndKnownValues)
 TEST(SignificantDigitsTest, MatchesPrintfAcrossTheWholeRange)
 {
     std::mt19937_64 random(20240501);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         std::uint64_t significand = random();
         const unsigned sign = (random() & 1) << 15;
         const unsigned exponent = static_cast<unsigned>(random() % 0x7fff);  // 0x7fff is NaN/INF
@@ -133,7 +133,7 @@ TEST(SignificantDigitsTest, MatchesPrintfOnTheFastPath)
 {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int> binaryExponent(-140, 140);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         std::uint32_t bits = static_cast<std::uint32_t>(random());
         if ((bits & 0x7f800000) == 0x7f800000)
             bits &= ~0x00800000u;

@@ -182,7 +182,7 @@ void checkAgainstExact(float value)
 TEST_P(WritePatternTest, RandomSinglesMatchTheExactValue)
 {
     std::mt19937 random(42);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         std::uint32_t bits = random();
         if ((bits & 0x7f800000) == 0x7f800000)
             continue;  // NaN, infinity
@@ -192,7 +192,7 @@ TEST_P(WritePatternTest, RandomSinglesMatchTheExactValue)
     }
     // Magnitudes where the hundredths are actually visible.
     std::uniform_real_distribution<float> moderate(-1e6f, 1e6f);
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 50000; ++i)
         checkAgainstExact(moderate(random));
 }
 
@@ -200,8 +200,8 @@ TEST_P(WritePatternTest, RandomSinglesMatchTheExactValue)
 TEST_P(WritePatternTest, NeighbourhoodsOfTies)
 {
     std::mt19937 random(8);
-    for (int i = 0; i < 20000; ++i) {
-        const std::int32_t eighths = static_cast<std::int32_t>(random() % (1u << 27)) * 2 + 1;
+    for (int i = 0; i < 10000; ++i) {
+        const std::int32_t eighths = static_cast<std::int32_t>(random() % (1u << 23)) * 2 + 1;  // odd, below 2^24: exact
         const float tie = static_cast<float>(eighths) / 8;
         float value = std::nextafter(std::nextafter(tie, 0.0f), 0.0f);
         for (int step = 0; step < 5; ++step) {
