@@ -201,7 +201,8 @@ TEST_P(WritePatternTest, NeighbourhoodsOfTies)
 {
     std::mt19937 random(8);
     for (int i = 0; i < 10000; ++i) {
-        const std::int32_t eighths = static_cast<std::int32_t>(random() % (1u << 23)) * 2 + 1;  // odd, below 2^24: exact
+        // Odd and below 2^24, so that eighths / 8 is exact in single precision.
+        const std::int32_t eighths = static_cast<std::int32_t>(random() % (1u << 23)) * 2 + 1;
         const float tie = static_cast<float>(eighths) / 8;
         float value = std::nextafter(std::nextafter(tie, 0.0f), 0.0f);
         for (int step = 0; step < 5; ++step) {
