@@ -201,27 +201,41 @@ private:
     locale_t c_;
 };
 
-// 2^16384 - 2^16319 is the midpoint between the largest value and 2^16384, where rounding
-// turns into overflow. Its digits come from plain decimal doubling, independent of the reader.
+// start * 2^twos written exactly in decimal, by schoolbook arithmetic on base-10^9 limbs: the
+// digits of start * 5^-twos followed by "e" and twos when twos is negative.
+std::string exactDecimal(unsigned __int128 start, int twos)
+{
+    std::vector<std::uint64_t> limbs;  // least significant first
+    for (; start != 0; start /= 1000000000)
+        limbs.push_back(static_cast<std::uint64_t>(start % 1000000000));
+    for (int rest = std::abs(twos); rest > 0;) {
+        const int step = std::min(rest, twos >= 0 ? 29 : 13);
+        std::uint64_t factor = 1;
+        for (int k = 0; k < step; ++k)
+            factor *= twos >= 0 ? 2 : 5;
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : limbs) {
+            limb = limb * factor + carry;
+            carry = limb / 1000000000;
+            limb %= 1000000000;
+        }
+        for (; carry != 0; carry /= 1000000000)
+            limbs.push_back(carry % 1000000000);
+        rest -= step;
+    }
+    std::string text = std::to_string(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        const std::string part = std::to_string(*it);
+        text += std::string(9 - part.size(), '0') + part;
+    }
+    return twos >= 0 ? text : text + "e" + std::to_string(twos);
+}
+
+// 2^16384 - 2^16319 = (2^65 - 1) * 2^16319 is the midpoint between the largest value and
+// 2^16384, where rounding turns into overflow.
 std::string overflowBorder()
 {
-    std::vector<int> digits;  // least significant first
-    for (char c : std::string("36893488147419103231"))  // 2^65 - 1
-        digits.insert(digits.begin(), c - '0');
-    for (int i = 0; i < 16319; ++i) {
-        int carry = 0;
-        for (int& d : digits) {
-            d = d * 2 + carry;
-            carry = d / 10;
-            d %= 10;
-        }
-        if (carry != 0)
-            digits.push_back(carry);
-    }
-    std::string text;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
-        text += static_cast<char>('0' + *it);
-    return text;
+    return exactDecimal((static_cast<unsigned __int128>(1) << 65) - 1, 16319);
 }
 
 TEST_F(ReadExtendedTest, OverflowsExactlyAtTheRoundingBorder)
@@ -339,30 +353,10 @@ TEST_F(ReadExtendedTest, AgreesWithStrtoldOnRandomTexts)
     }
 }
 
-// The exact decimal digits of (2 * significand + 1) * 2^(exponent - 1), the midpoint between
-// significand * 2^exponent and the next value up, by schoolbook arithmetic on decimal digits.
+// The midpoint between significand * 2^exponent and the next value up, exactly.
 std::string exactMidpoint(std::uint64_t significand, int exponent)
 {
-    std::vector<int> digits;  // least significant first
-    unsigned __int128 m = static_cast<unsigned __int128>(significand) * 2 + 1;
-    for (; m != 0; m /= 10)
-        digits.push_back(static_cast<int>(m % 10));
-    const int twos = exponent - 1;
-    const int factor = twos >= 0 ? 2 : 5;  // m * 2^-k = m * 5^k / 10^k
-    for (int i = 0; i < std::abs(twos); ++i) {
-        int carry = 0;
-        for (int& d : digits) {
-            d = d * factor + carry;
-            carry = d / 10;
-            d %= 10;
-        }
-        for (; carry != 0; carry /= 10)
-            digits.push_back(carry % 10);
-    }
-    std::string text;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
-        text += static_cast<char>('0' + *it);
-    return twos >= 0 ? text : text + "e-" + std::to_string(-twos);
+    return exactDecimal(static_cast<unsigned __int128>(significand) * 2 + 1, exponent - 1);
 }
 
 TEST_F(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
@@ -382,6 +376,40 @@ TEST_F(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
         const std::string above = mantissa + ",0000000001" + suffix;
         expectReads(above, high);
         ASSERT_EQ(oracle(above), high) << above;
+    }
+}
+
+// A tie cut to 30 to 38 digits lies a few hundred units of 2^-128 (relative) from it: close
+// enough that an error in the wide arithmetic or in its margin would show.
+TEST_F(ReadExtendedTest, NearTiesAgreeWithStrtold)
+{
+    const StrtoldOracle oracle;
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 1000; ++i) {
+        const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
+        // Now and then one from the far ends of the range, subnormals included.
+        const bool far = i % 10 == 0;
+        const int exponent = std::uniform_int_distribution<int>(far ? -16445 : -400,
+                                                                far ? 16320 : 300)(rng);
+        const std::string tie = exactMidpoint(significand, exponent);
+        const std::size_t e = tie.find('e');
+        const std::string digits = tie.substr(0, e);
+        const long scale = e == std::string::npos ? 0 : std::stol(tie.substr(e + 1));
+        for (std::size_t count : {30u, 34u, 36u, 37u, 38u}) {
+            if (digits.size() <= count)
+                continue;
+            std::string cut = digits.substr(0, count);
+            const std::string suffix = "e" + std::to_string(scale + static_cast<long>(digits.size() - count));
+            for (int bump = 0; bump < 2; ++bump) {
+                const std::string text = cut + suffix;
+                const std::optional<long double> expected = oracle(text);
+                ASSERT_TRUE(expected.has_value()) << text;
+                expectReads(text, *expected);
+                if (cut.back() == '9')
+                    break;
+                ++cut.back();
+            }
+        }
     }
 }
 
