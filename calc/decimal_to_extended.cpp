@@ -137,12 +137,12 @@ std::optional<long double> convertQuickly(const Significand& s)
 
 // Beyond the quick path: 128-bit arithmetic on the leading 38 digits decides nearly always,
 // big integers on all digits do the rest.
-std::optional<long double> convertCarefully(const Significand& s)
+std::optional<long double> convertCarefully(const Significand& s, std::int64_t scale)
 {
     constexpr std::int64_t kMaxWideDigits = 38;
     const std::int64_t cutOff = s.count > kMaxWideDigits ? s.count - kMaxWideDigits : 0;
     const ApproximateRounding approximate = roundDecimalApproximately(
-        leadingWord<unsigned __int128>(s, kMaxWideDigits), s.scale + cutOff);
+        leadingWord<unsigned __int128>(s, kMaxWideDigits), scale + cutOff);
     switch (approximate.outcome) {
     case ApproximateRounding::Outcome::Value:
         return toExtended(approximate.value);
@@ -151,7 +151,7 @@ std::optional<long double> convertCarefully(const Significand& s)
     case ApproximateRounding::Outcome::Undecided:
         break;
     }
-    const std::optional<Binary> exact = roundDecimalExactly(s.head, s.tail, s.scale);
+    const std::optional<Binary> exact = roundDecimalExactly(s.head, s.tail, scale);
     if (!exact)
         return std::nullopt;
     return toExtended(*exact);
@@ -174,12 +174,11 @@ std::optional<long double> decimalToExtended(const DecimalText& number)
             magnitude = 0.0L;
         } else {
             // The digits as one integer must fit as well, whatever the exponent makes of them.
-            if (integerDigits == kBorderlineDigits
-                && !roundDecimalExactly(s.head, s.tail, s.trailingZeros))
+            if (integerDigits == kBorderlineDigits && !convertCarefully(s, s.trailingZeros))
                 return std::nullopt;
             magnitude = convertQuickly(s);
             if (!magnitude)
-                magnitude = convertCarefully(s);
+                magnitude = convertCarefully(s, s.scale);
             if (!magnitude)
                 return std::nullopt;
         }
