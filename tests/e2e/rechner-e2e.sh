@@ -77,30 +77,56 @@ fail() {
 watchdog_pid=$!
 
 # --- a private display and a window manager -----------------------------------------------
-# Xvfb picks a free display number itself and reports it, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.1
-done
-[[ -s "$work/display" ]] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
 # Keep the window manager and the program away from the user's own settings.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xdotool get_num_desktops >/dev/null 2>&1 && break
-  sleep 0.1
+stop_desktop() {
+  local pid
+  for pid in "$wm_pid" "$xvfb_pid"; do
+    [[ -n "$pid" ]] && { kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+  done
+  wm_pid='' xvfb_pid=''
+}
+
+# Starts Xvfb on a display number of its own and openbox on it. The number is drawn at
+# random from a high range: Xvfb's own choice of a free number (-displayfd alone) raced with
+# servers that other runs were starting and stopping at the same moment, and openbox then
+# found no server. A number that is taken makes Xvfb stop at once, and we draw again.
+start_desktop() {
+  local i
+  : >"$work/display"
+  Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for i in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -s "$work/display" ]] || return 1
+  export DISPLAY=":$(head -n1 "$work/display")"
+
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for i in $(seq 100); do
+    xdotool get_num_desktops >/dev/null 2>&1 && return 0
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+for attempt in 1 2 3; do
+  start_desktop && break
+  stop_desktop
 done
-xdotool get_num_desktops >/dev/null 2>&1 || { cat "$work/openbox.log"; fail "openbox did not start"; }
+if [[ -z "$wm_pid" ]]; then
+  cat "$work/xvfb.log" "$work/openbox.log"
+  fail "could not start Xvfb with openbox"
+fi
 
 # --- helpers --------------------------------------------------------------------------------
 xdo() { timeout 10 xdotool "$@" || fail "xdotool $* did not succeed"; }
