@@ -28,7 +28,7 @@ BTN_PLUS=(272 40)
 BTN_MAL=(272 152)
 EDT_AUSGABE=(480 48)
 
-for tool in Xvfb openbox xdotool xclip; do
+for tool in Xvfb openbox dbus-daemon xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
 done
 [[ -x "$rechner" ]] || { echo "FAIL: no executable at $rechner"; exit 1; }
@@ -38,14 +38,14 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
-xvfb_pid='' wm_pid='' app_pid='' watchdog_pid='' marker_pid=''
+xvfb_pid='' wm_pid='' bus_pid='' app_pid='' watchdog_pid='' marker_pid=''
 
 cleanup() {
   local pid
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
   done
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -82,6 +82,18 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$w
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM SESSION_MANAGER
+
+# A session bus of its own, as every desktop session has one: without it Qt's attempts to
+# reach the bus end in a failed connection that libdbus never frees (seen under LeakSanitizer),
+# and with the user's own bus the test would not be isolated.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 50); do
+  [[ -s "$work/bus" ]] && break
+  sleep 0.1
+done
+[[ -s "$work/bus" ]] || { cat "$work/dbus.log"; fail "no session bus started"; }
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 
 stop_desktop() {
   local pid
