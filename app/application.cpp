@@ -90,7 +90,7 @@ void TApplication::ShowException(const calc::Exception& error)
 {
     QPointer<QWidget> focus = focusWidget();
     QWidget* owner = activeWindow() ? activeWindow() : mainForm_.get();
-    TErrorReport report(title_, completedMessage(QString::fromStdString(error.message())), owner);
+    TErrorReport report(title_, QString::fromStdString(calc::reportText(error.message())), owner);
     report.exec();
     if (focus) {
         focus->activateWindow();

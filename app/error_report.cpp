@@ -5,13 +5,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-QString completedMessage(const QString& message)
-{
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
 TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget* owner)
     : QMessageBox(owner)
 {

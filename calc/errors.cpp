@@ -12,4 +12,12 @@ EConvertError EConvertError::notAFloat(std::string_view text)
     return EConvertError(std::move(message));
 }
 
+std::string reportText(std::string_view message)
+{
+    std::string text(message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
+        text += '.';
+    return text;
+}
+
 }  // namespace calc

@@ -96,4 +96,10 @@ public:
     const char* className() const noexcept override { return "EIntOverflow"; }
 };
 
+// The text of an error report: the message with a closing full stop, unless it is empty or its
+// last character sorts at or before "." as a one-character string (so a message already ending
+// in ".", "!", ")" or a blank keeps its end). Compared byte-wise: the bytes of a UTF-8 sequence
+// sort after ".", so a message ending in "ü" gets its full stop too.
+std::string reportText(std::string_view message);
+
 }  // namespace calc

@@ -108,7 +108,7 @@ int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
     try {
         out << calc::calculate(*operation, options.operands[0], options.operands[2]) << '\n';
     } catch (const calc::Exception& error) {
-        err << errorReportText(error.message()) << '\n';
+        err << calc::reportText(error.message()) << '\n';
         return kExitCalculationError;
     }
     out.flush();
@@ -116,16 +116,6 @@ int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
 }
 
 }  // namespace
-
-std::string errorReportText(std::string_view message)
-{
-    std::string text(message);
-    // A byte-wise comparison, as for one-character strings: bytes of UTF-8 sequences sort
-    // after ".", so a message ending in "ü" gets its full stop too.
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
-}
 
 int run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, int inFd,
         int outFd)

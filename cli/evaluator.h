@@ -20,11 +20,6 @@ enum ExitCode : int {
     kExitIoError = 3,           // reading standard input or writing the answers failed
 };
 
-// The text of an error report: the message with a closing full stop, unless it is empty or its
-// last character sorts at or before "." (so a message already ending in ".", "!" or ")" keeps
-// its end).
-std::string errorReportText(std::string_view message);
-
 // Runs the evaluator on the arguments after the program name. Argument mode and usage texts go
 // to out and err; JSON Lines mode reads inFd and writes outFd. Sets the process-wide decimal
 // separator. Returns the exit code.

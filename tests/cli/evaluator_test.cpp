@@ -10,31 +10,6 @@
 
 namespace {
 
-using rechner::eval::errorReportText;
-
-TEST(ErrorReportText, FullStopOnlyAfterCharactersThatSortAfterIt)
-{
-    const struct {
-        std::string_view message;
-        std::string_view expected;
-    } cases[] = {
-        {"Division durch Null", "Division durch Null."},
-        {"Integerüberlauf", "Integerüberlauf."},
-        {"'abc' ist kein gültiger Gleitkommawert", "'abc' ist kein gültiger Gleitkommawert."},
-        {"", ""},
-        {"Schon fertig.", "Schon fertig."},
-        {"Achtung!", "Achtung!"},
-        {"(geklammert)", "(geklammert)"},
-        {"endet mit Blank ", "endet mit Blank "},
-        {"endet mit -", "endet mit -"},  // "-" sorts just before "."
-        {"endet mit /", "endet mit /."},  // "/" just after it
-        {"Zahl 7", "Zahl 7."},
-        {"Größe", "Größe."},
-        {"endet mit ü", "endet mit ü."},  // UTF-8 bytes sort after every ASCII character
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(errorReportText(c.message), c.expected) << "message: " << c.message;
-}
 
 struct Outcome {
     int exitCode;

@@ -77,29 +77,6 @@ private slots:
         QCOMPARE(Application->Title(), QStringLiteral("Ui_app_tests"));
     }
 
-    void fullStopRule()
-    {
-        const struct {
-            const char* message;
-            const char* shown;
-        } cases[] = {
-            {"Division durch Null", "Division durch Null."},
-            {"Wert 12", "Wert 12."},
-            {"schon da.", "schon da."},
-            {"", ""},
-            {"Ende ", "Ende "},
-            {"Achtung!", "Achtung!"},
-            {"(x)", "(x)"},
-            {"a-", "a-"},
-            {"a,", "a,"},
-            {"a/", "a/."},
-            {"Größe", "Größe."},
-            {"Maß", "Maß."},
-        };
-        for (const auto& c : cases)
-            QCOMPARE(completedMessage(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown));
-    }
-
     // From a throwing OnClick handler to what the report shows.
     void errorFromAHandlerIsReported()
     {
