@@ -89,7 +89,7 @@ struct Separator {
 };
 const Separator kSeparator;
 
-void ReadLong(benchmark::State& state, Kind kind)
+void LongTextRead(benchmark::State& state, Kind kind)
 {
     const std::string& input = text(kind, static_cast<std::size_t>(state.range(0)));
     bool accepted = false;
@@ -106,7 +106,7 @@ void ReadLong(benchmark::State& state, Kind kind)
 }
 
 // One JSON Lines case with the long text as x1; the answer quotes it when it is rejected.
-void JsonLinesLong(benchmark::State& state, Kind kind)
+void LongTextJsonLines(benchmark::State& state, Kind kind)
 {
     const std::string line = R"({"op":"+","x1":")" + text(kind, static_cast<std::size_t>(state.range(0)))
                              + R"(","x2":"1"})";
@@ -121,7 +121,7 @@ void JsonLinesLong(benchmark::State& state, Kind kind)
     report(state, line.size(), faults, out.starts_with("{\"result\"") ? "result" : "error");
 }
 
-void ArgumentModeLong(benchmark::State& state, Kind kind)
+void LongTextArguments(benchmark::State& state, Kind kind)
 {
     const std::string& x1 = text(kind, static_cast<std::size_t>(state.range(0)));
     const std::string_view args[] = {"--separator", ",", x1, "+", "1"};
@@ -148,8 +148,8 @@ void sizes(benchmark::internal::Benchmark* b)
     BENCHMARK_CAPTURE(function, blanks, kBlanks)->Apply(sizes);                   \
     BENCHMARK_CAPTURE(function, exponent, kExponent)->Apply(sizes)
 
-LONG_INPUT_BENCHMARKS(ReadLong);
-LONG_INPUT_BENCHMARKS(JsonLinesLong);
-LONG_INPUT_BENCHMARKS(ArgumentModeLong);
+LONG_INPUT_BENCHMARKS(LongTextRead);
+LONG_INPUT_BENCHMARKS(LongTextJsonLines);
+LONG_INPUT_BENCHMARKS(LongTextArguments);
 
 }  // namespace
