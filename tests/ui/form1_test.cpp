@@ -184,15 +184,6 @@ private slots:
         QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("2"));
     }
 
-    void longestFieldTextIsReportedWhole()
-    {
-        const QString longText(Form1->edtX1->maxLength(), u'9');
-        Form1->edtX1->setText(longText + u'x');
-        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnPlus, Qt::LeftButton); });
-        QCOMPARE(reports.size(), 1);
-        QCOMPARE(reports[0].text, conversionError.arg(Form1->edtX1->text()));
-    }
-
     void tabOrderWrapsBothWays()
     {
         const QStringList order = {"edtX1", "edtX2", "btnPlus", "btnMinus", "btnMal",

@@ -2,7 +2,14 @@
 
 #include <QFocusEvent>
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+#include <limits>
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // QLineEdit cuts every text at 32767 characters, a paste too, without a word; the field
+    // keeps whatever the user puts in, and the calculation judges it.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 std::string TEdit::Text() const
 {

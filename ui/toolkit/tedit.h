@@ -5,6 +5,7 @@
 // - Whenever the keyboard brings the focus in (Tab, Shift+Tab, an arrow key on a button), the
 //   whole text is selected, so typing replaces it. QLineEdit does that only when nothing is
 //   selected yet.
+// - No length limit: QLineEdit's default of 32767 characters would cut a long paste silently.
 // A read-only TEdit still takes the focus, so its text can be selected and copied.
 #pragma once
 
