@@ -34,6 +34,7 @@ test-sanitize: deps
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
+bench-startup: build ; @bench/startup/startup-bench $(BUILD)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB

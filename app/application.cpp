@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QPointer>
 
 TApplication* Application = nullptr;
@@ -47,7 +49,12 @@ TApplication::~TApplication()
 void TApplication::Initialize()
 {
     Q_INIT_RESOURCE(rechner);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/rechner.png")));
+    // Read as PNG, which Qt decodes itself: left to guess the format, Qt first loads every
+    // image format plugin (GIF, ICO, JPEG with libjpeg) to ask each whether it reads PNG, a
+    // noticeable part of the start-up.
+    QImageReader icon(QStringLiteral(":/icons/rechner.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
 
     // Qt's own texts (context menus, the OK button) in German whatever LANGUAGE says.
     if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
