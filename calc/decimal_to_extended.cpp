@@ -4,6 +4,7 @@
 #include "calc/exact_decimal.h"
 #include "calc/extended_binary.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -107,16 +108,31 @@ Significand significandOf(const DecimalText& number)
 }
 
 // The leading digits as one word, as many as it holds.
-template <typename Word>
-Word leadingWord(const Significand& s, std::int64_t digits)
+std::uint64_t leadingWord(const Significand& s, std::int64_t digits, std::int64_t skip = 0)
 {
-    Word word = 0;
-    std::int64_t taken = 0;
+    std::uint64_t word = 0;
+    std::int64_t position = 0;
     for (std::string_view part : {s.head, s.tail}) {
-        for (std::size_t i = 0; i < part.size() && taken < digits; ++i, ++taken)
-            word = word * 10 + static_cast<Word>(part[i] - '0');
+        for (std::size_t i = 0; i < part.size() && position < skip + digits; ++i, ++position) {
+            if (position >= skip)
+                word = word * 10 + static_cast<std::uint64_t>(part[i] - '0');
+        }
     }
     return word;
+}
+
+// Up to 38 leading digits: two 19-digit words joined, 64-bit arithmetic being the cheaper.
+unsigned __int128 leadingWideWord(const Significand& s, std::int64_t digits)
+{
+    const std::int64_t first = std::min(digits, kMaxWordDigits);
+    const unsigned __int128 high = leadingWord(s, first);
+    const std::int64_t second = std::min(digits, s.count) - first;
+    if (second <= 0)
+        return high;
+    std::uint64_t factor = 1;
+    for (std::int64_t i = 0; i < second; ++i)
+        factor *= 10;
+    return high * factor + leadingWord(s, second, first);
 }
 
 // Up to 19 digits and a power of ten that is exact: one correctly rounded operation.
@@ -128,7 +144,7 @@ std::optional<long double> convertQuickly(const Significand& s)
     // A large power may still leave room in the word: 12e30 is 12000 * 10^27.
     if (scale > kMaxExactPower && s.count + (scale - kMaxExactPower) > kMaxWordDigits)
         return std::nullopt;
-    std::uint64_t word = leadingWord<std::uint64_t>(s, kMaxWordDigits);
+    std::uint64_t word = leadingWord(s, kMaxWordDigits);
     for (; scale > kMaxExactPower; --scale)
         word *= 10;
     const long double value = static_cast<long double>(word);
@@ -142,7 +158,7 @@ std::optional<long double> convertCarefully(const Significand& s, std::int64_t s
     constexpr std::int64_t kMaxWideDigits = 38;
     const std::int64_t cutOff = s.count > kMaxWideDigits ? s.count - kMaxWideDigits : 0;
     const ApproximateRounding approximate = roundDecimalApproximately(
-        leadingWord<unsigned __int128>(s, kMaxWideDigits), scale + cutOff);
+        leadingWideWord(s, kMaxWideDigits), scale + cutOff);
     switch (approximate.outcome) {
     case ApproximateRounding::Outcome::Value:
         return toExtended(approximate.value);
