@@ -37,16 +37,13 @@ public:
 private slots:
     void initTestCase()
     {
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(showMainWindow());
         QCOMPARE(focusName(), QStringLiteral("edtX1"));
     }
 
     void init()
     {
-        for (TEdit* field : {Form1->edtX1, Form1->edtX2, Form1->edtAusgabe})
-            field->clear();
+        clearFields();
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         Form1->edtX1->setFocus(Qt::OtherFocusReason);

@@ -45,16 +45,10 @@ public:
 private slots:
     void initTestCase()
     {
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(showMainWindow());
     }
 
-    void init()
-    {
-        for (TEdit* field : {Form1->edtX1, Form1->edtX2, Form1->edtAusgabe})
-            field->clear();
-    }
+    void init() { clearFields(); }
 
     // Zeros before a 7: only a field that kept the whole paste gives 7 + 2.
     void longPasteReachesTheCalculationWhole()

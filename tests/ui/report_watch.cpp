@@ -1,6 +1,7 @@
 #include "report_watch.h"
 
 #include "app/error_report.h"
+#include "ui/form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,4 +39,17 @@ QList<SeenReport> closingReports(const std::function<void()>& action)
     poll.start();
     action();
     return seen;
+}
+
+bool showMainWindow()
+{
+    Application->CreateForm(Form1);
+    Form1->show();
+    return QTest::qWaitForWindowActive(Form1);
+}
+
+void clearFields()
+{
+    for (TEdit* field : {Form1->edtX1, Form1->edtX2, Form1->edtAusgabe})
+        field->clear();
 }

@@ -1,4 +1,4 @@
-// Support for driving the window from QtTest: closing the modal error reports a test triggers,
+// Support for driving the window from QtTest: showing it, closing the modal error reports a test triggers,
 // and the test entry that creates the application object the program uses.
 #pragma once
 
@@ -10,6 +10,12 @@
 #include <QtTest>
 
 #include <functional>
+
+// Creates the main window as start-up does, shows it and waits until it is active.
+bool showMainWindow();
+
+// Empties both operand fields and the output field.
+void clearFields();
 
 // What one error report showed while it was open.
 struct SeenReport {

@@ -174,9 +174,7 @@ private slots:
     void initTestCase()
     {
         qtTestHandler = qInstallMessageHandler(quietAboutSizeHints);
-        Application->CreateForm(Form1);
-        Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(showMainWindow());
     }
 
     void thousandsOfOperations()
