@@ -1,5 +1,10 @@
-// Throughput of rechner-eval's JSON Lines mode on one core, and what its parts cost: the JSON
-// library's parsing and writing, and the calculation itself. Items are lines (cases).
+// Throughput of rechner-eval's JSON Lines mode on one core, for inputs where every case succeeds,
+// every case fails, and half of them fail; and what a line costs in parts: reading the line's
+// JSON, and the calculation itself. Items are lines (cases).
+//
+// scripts/run-benchmarks turns these into the goals' ratios: a failing case against a
+// succeeding one, and the JSON handling (everything but the calculation) against the
+// calculation.
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
@@ -33,20 +38,26 @@ const char* const kResultCases[] = {
     R"({"op":"*","x1":"1e20","x2":"1e10"})",
 };
 
-// Every answer an error: the calculation raises, the evaluator reports.
+// Every answer an error, each class at least once: texts that are no numbers, divisions by
+// zero, overflows.
 const char* const kErrorCases[] = {
     R"({"op":"/","x1":"1","x2":"0"})",
     R"({"op":"+","x1":"abc","x2":"1"})",
     R"({"op":"div","x1":"1","x2":"0"})",
     R"({"op":"*","x1":"1e20","x2":"1e20"})",
+    R"({"op":"/","x1":"0","x2":"0"})",
+    R"({"op":"mod","x1":"-2147483648","x2":"-1"})",
+    R"({"op":"-","x1":"1","x2":"1.5"})",
+    R"({"op":"+","x1":"3e38","x2":"3e38"})",
 };
 
-template <std::size_t N>
-std::string makeInput(const char* const (&cases)[N])
+std::string makeInput(bool results, bool errors)
 {
     std::string input;
     for (int i = 0; i < kLines; ++i) {
-        input += cases[static_cast<std::size_t>(i) % N];
+        const auto kind = static_cast<std::size_t>(i / 2) % std::size(kResultCases);
+        const bool error = results && errors ? i % 2 == 1 : errors;
+        input += error ? kErrorCases[kind] : kResultCases[kind];
         input += '\n';
     }
     return input;
@@ -54,7 +65,20 @@ std::string makeInput(const char* const (&cases)[N])
 
 const std::string& resultInput()
 {
-    static const std::string input = makeInput(kResultCases);
+    static const std::string input = makeInput(true, false);
+    return input;
+}
+
+const std::string& errorInput()
+{
+    static const std::string input = makeInput(false, true);
+    return input;
+}
+
+// Every other line fails.
+const std::string& mixedInput()
+{
+    static const std::string input = makeInput(true, true);
     return input;
 }
 
@@ -78,21 +102,21 @@ void feedWhole(benchmark::State& state, const std::string& input)
 }
 
 // The evaluator on an in-memory buffer: JSON in, JSON out, no system calls.
-void Evaluator(benchmark::State& state) { feedWhole(state, resultInput()); }
-BENCHMARK(Evaluator)->Name("JsonLines/evaluator")->Unit(benchmark::kMillisecond);
+void Results(benchmark::State& state) { feedWhole(state, resultInput()); }
+BENCHMARK(Results)->Name("JsonLines/results")->Unit(benchmark::kMillisecond);
 
-void EvaluatorErrors(benchmark::State& state)
-{
-    static const std::string input = makeInput(kErrorCases);
-    feedWhole(state, input);
-}
-BENCHMARK(EvaluatorErrors)->Name("JsonLines/evaluator_all_errors")->Unit(benchmark::kMillisecond);
+void Errors(benchmark::State& state) { feedWhole(state, errorInput()); }
+BENCHMARK(Errors)->Name("JsonLines/errors")->Unit(benchmark::kMillisecond);
 
-// The whole mode as the binary runs it: read(2) from a file in memory, write(2) to /dev/null.
+void Mixed(benchmark::State& state) { feedWhole(state, mixedInput()); }
+BENCHMARK(Mixed)->Name("JsonLines/mixed")->Unit(benchmark::kMillisecond);
+
+// The whole mode as the binary runs it on the mixed input: read(2) from a file in memory,
+// write(2) to /dev/null.
 void RunDescriptors(benchmark::State& state)
 {
     calc::setDecimalSeparator(',');
-    const std::string& input = resultInput();
+    const std::string& input = mixedInput();
     const int in = memfd_create("jsonl", 0);
     const int out = open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0 || write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
@@ -110,9 +134,34 @@ void RunDescriptors(benchmark::State& state)
 }
 BENCHMARK(RunDescriptors)->Name("JsonLines/run_descriptors")->Unit(benchmark::kMillisecond);
 
-// The parts. Each runs over the same lines as JsonLines/evaluator.
+// The calculation alone, on the cases of JsonLines/results.
+void Calculate(benchmark::State& state)
+{
+    calc::setDecimalSeparator(',');
+    struct Case {
+        calc::Operation op;
+        std::string x1, x2;
+    };
+    std::vector<Case> cases;
+    for (const char* line : kResultCases) {
+        const json document = json::parse(line);
+        cases.push_back({*calc::operationFromSymbol(document["op"].get<std::string>()),
+                         document["x1"], document["x2"]});
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            const Case& c = cases[static_cast<std::size_t>(i / 2) % cases.size()];
+            std::string result = calc::calculate(c.op, c.x1, c.x2);
+            benchmark::DoNotOptimize(result.data());
+        }
+    }
+    setLines(state, resultInput().size());
+}
+BENCHMARK(Calculate)->Name("JsonLines/part_calculation")->Unit(benchmark::kMillisecond);
 
-// Collects the three strings the way the evaluator does, through the library's events.
+// Reading the three strings out of each line of the mixed input, by each candidate front end.
+
+// nlohmann's event parser, collecting the strings as the evaluator did with it.
 struct CollectStrings {
     std::string* target = nullptr;
     std::string op, x1, x2;
@@ -146,7 +195,7 @@ struct CollectStrings {
 template <typename PerLine>
 void forEachLine(benchmark::State& state, PerLine perLine)
 {
-    const std::string& input = resultInput();
+    const std::string& input = mixedInput();
     for (auto _ : state) {
         std::string_view rest = input;
         while (!rest.empty()) {
@@ -158,56 +207,13 @@ void forEachLine(benchmark::State& state, PerLine perLine)
     setLines(state, input.size());
 }
 
-void SaxParse(benchmark::State& state)
+void NlohmannEvents(benchmark::State& state)
 {
     CollectStrings strings;
     forEachLine(state, [&](std::string_view line) {
         benchmark::DoNotOptimize(json::sax_parse(line.begin(), line.end(), &strings));
     });
 }
-BENCHMARK(SaxParse)->Name("JsonLines/part_library_event_parse")->Unit(benchmark::kMillisecond);
-
-void DomParse(benchmark::State& state)
-{
-    forEachLine(state, [](std::string_view line) {
-        json document = json::parse(line.begin(), line.end(), nullptr, false);
-        benchmark::DoNotOptimize(document);
-    });
-}
-BENCHMARK(DomParse)->Name("JsonLines/part_library_document_parse")->Unit(benchmark::kMillisecond);
-
-void DomDump(benchmark::State& state)
-{
-    std::string out;
-    forEachLine(state, [&](std::string_view) {
-        out = json{{"result", "0,30"}}.dump(-1, ' ', false, json::error_handler_t::replace);
-        benchmark::DoNotOptimize(out.data());
-    });
-}
-BENCHMARK(DomDump)->Name("JsonLines/part_library_document_dump")->Unit(benchmark::kMillisecond);
-
-void Calculate(benchmark::State& state)
-{
-    calc::setDecimalSeparator(',');
-    struct Case {
-        calc::Operation op;
-        std::string x1, x2;
-    };
-    std::vector<Case> cases;
-    for (const char* line : kResultCases) {
-        const json document = json::parse(line);
-        cases.push_back({*calc::operationFromSymbol(document["op"].get<std::string>()),
-                         document["x1"], document["x2"]});
-    }
-    for (auto _ : state) {
-        for (int i = 0; i < kLines; ++i) {
-            const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
-            std::string result = calc::calculate(c.op, c.x1, c.x2);
-            benchmark::DoNotOptimize(result.data());
-        }
-    }
-    setLines(state, resultInput().size());
-}
-BENCHMARK(Calculate)->Name("JsonLines/part_calculation")->Unit(benchmark::kMillisecond);
+BENCHMARK(NlohmannEvents)->Name("JsonFrontEnd/nlohmann_events")->Unit(benchmark::kMillisecond);
 
 }  // namespace
