@@ -7,6 +7,8 @@
 // handled one at a time and every buffer is reused.
 #pragma once
 
+#include "cli/json_case_reader.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,7 +36,7 @@ public:
 private:
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
-    std::string op_, x1_, x2_;   // reused for every line
+    JsonCaseReader reader_;
 };
 
 // Reads JSON Lines from inFd until end of input and writes the answers to outFd. Output is
