@@ -8,7 +8,9 @@
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
+#include "cli/json_case_reader.h"
 #include "cli/json_lines.h"
+#include "bench/evaluator_inputs.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -24,69 +26,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kLines = 100'000;
-
-// All six operations with ordinary operands, every answer a result.
-const char* const kResultCases[] = {
-    R"({"op":"+","x1":"0,1","x2":"0,2"})",
-    R"({"op":"-","x1":"1","x2":"3"})",
-    R"({"op":"*","x1":"2,5","x2":"-4"})",
-    R"({"op":"/","x1":"1","x2":"3"})",
-    R"({"op":"div","x1":"7","x2":"2"})",
-    R"({"op":"mod","x1":"-7","x2":"2"})",
-    R"({"op":"+","x1":"123,456","x2":"789,012"})",
-    R"({"op":"*","x1":"1e20","x2":"1e10"})",
-};
-
-// Every answer an error, each class at least once: texts that are no numbers, divisions by
-// zero, overflows.
-const char* const kErrorCases[] = {
-    R"({"op":"/","x1":"1","x2":"0"})",
-    R"({"op":"+","x1":"abc","x2":"1"})",
-    R"({"op":"div","x1":"1","x2":"0"})",
-    R"({"op":"*","x1":"1e20","x2":"1e20"})",
-    R"({"op":"/","x1":"0","x2":"0"})",
-    R"({"op":"mod","x1":"-2147483648","x2":"-1"})",
-    R"({"op":"-","x1":"1","x2":"1.5"})",
-    R"({"op":"+","x1":"3e38","x2":"3e38"})",
-};
-
-std::string makeInput(bool results, bool errors)
-{
-    std::string input;
-    for (int i = 0; i < kLines; ++i) {
-        const auto kind = static_cast<std::size_t>(i / 2) % std::size(kResultCases);
-        const bool error = results && errors ? i % 2 == 1 : errors;
-        input += error ? kErrorCases[kind] : kResultCases[kind];
-        input += '\n';
-    }
-    return input;
-}
-
-const std::string& resultInput()
-{
-    static const std::string input = makeInput(true, false);
-    return input;
-}
-
-const std::string& errorInput()
-{
-    static const std::string input = makeInput(false, true);
-    return input;
-}
-
-// Every other line fails.
-const std::string& mixedInput()
-{
-    static const std::string input = makeInput(true, true);
-    return input;
-}
-
-void setLines(benchmark::State& state, std::size_t bytes)
-{
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
+using namespace bench_inputs;
 
 void feedWhole(benchmark::State& state, const std::string& input)
 {
@@ -192,21 +132,6 @@ struct CollectStrings {
     }
 };
 
-template <typename PerLine>
-void forEachLine(benchmark::State& state, PerLine perLine)
-{
-    const std::string& input = mixedInput();
-    for (auto _ : state) {
-        std::string_view rest = input;
-        while (!rest.empty()) {
-            const auto end = rest.find('\n');
-            perLine(rest.substr(0, end));
-            rest.remove_prefix(end + 1);
-        }
-    }
-    setLines(state, input.size());
-}
-
 void NlohmannEvents(benchmark::State& state)
 {
     CollectStrings strings;
@@ -215,5 +140,16 @@ void NlohmannEvents(benchmark::State& state)
     });
 }
 BENCHMARK(NlohmannEvents)->Name("JsonFrontEnd/nlohmann_events")->Unit(benchmark::kMillisecond);
+
+// The evaluator's own reader.
+void StrictReader(benchmark::State& state)
+{
+    rechner::eval::JsonCaseReader reader;
+    forEachLine(state, [&](std::string_view line) {
+        benchmark::DoNotOptimize(reader.read(line));
+        benchmark::DoNotOptimize(reader.x1().data());
+    });
+}
+BENCHMARK(StrictReader)->Name("JsonFrontEnd/strict_reader")->Unit(benchmark::kMillisecond);
 
 }  // namespace

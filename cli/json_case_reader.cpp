@@ -106,10 +106,19 @@ bool beyondDoubleRange(std::string_view number) noexcept
     return true;  // the limit itself, or more digits after it: at or beyond the limit
 }
 
+// Bytes a string passes over as they are: printable ASCII but '"' and '\\'.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 // The first byte at or after p that a string cannot simply pass over: '"', '\\', a control
-// character or the start of a multi-byte UTF-8 sequence. Long operand texts are scanned eight
-// bytes at a time.
-const char* skipPlain(const char* p, const char* end) noexcept
+// character or the start of a multi-byte UTF-8 sequence. Eight bytes are looked at at once,
+// which finds the end of a short operand text without a branch per byte, and passes over long
+// ones quickly; the last few bytes of a line one by one.
+inline const char* skipPlain(const char* p, const char* end) noexcept
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighBits = 0x8080808080808080u;
@@ -130,13 +139,21 @@ const char* skipPlain(const char* p, const char* end) noexcept
             return p + std::countr_zero(special) / 8;
         break;
     }
-    while (p != end) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
-            break;
+    while (p != end && kPlainBytes[static_cast<unsigned char>(*p)])
         ++p;
-    }
     return p;
+}
+
+// Which of "op", "x1" and "x2" a member's name is, -1 for any other.
+int fieldOf(std::string_view name) noexcept
+{
+    if (name.size() != 2)
+        return -1;
+    if (name[0] == 'o')
+        return name[1] == 'p' ? 0 : -1;
+    if (name[0] == 'x')
+        return name[1] == '1' ? 1 : name[1] == '2' ? 2 : -1;
+    return -1;
 }
 
 int hexValue(char c) noexcept
@@ -220,10 +237,7 @@ bool JsonCaseReader::readMembers()
         std::string_view name;
         if (!readString<true>(name, decodedKey_))
             return false;
-        current_ = -1;
-        for (int field = 0; field < 3; ++field)
-            if (name == kFieldNames[field])
-                current_ = field;
+        current_ = fieldOf(name);
         if (!expectColon())
             return false;
         if (!(current_ >= 0 ? readField(current_) : skipValue()))
