@@ -101,28 +101,31 @@ void JsonLinesEvaluator::finish(std::string& out)
     overlong_ = false;
 }
 
-bool runJsonLines(int inFd, int outFd)
+StreamRun runJsonLines(int inFd, int outFd)
 {
     constexpr std::size_t kChunk = 64 * 1024;
     JsonLinesEvaluator evaluator;
     std::string out;
     out.reserve(2 * kChunk);
     std::string chunk(kChunk, '\0');
+    const auto failed = [](StreamFailure failure) { return StreamRun{failure, errno}; };
 
     for (;;) {
         // The next read may wait for a writer that waits for our answers.
         if (!out.empty() && !writeAll(outFd, out))
-            return false;
+            return failed(StreamFailure::Writing);
         out.clear();
         const long n = readSome(inFd, chunk.data(), chunk.size());
         if (n < 0)
-            return false;
+            return failed(StreamFailure::Reading);
         if (n == 0)
             break;
         evaluator.feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), out);
     }
     evaluator.finish(out);
-    return writeAll(outFd, out);
+    if (!writeAll(outFd, out))
+        return failed(StreamFailure::Writing);
+    return {};
 }
 
 }  // namespace rechner::eval

@@ -39,10 +39,19 @@ private:
     JsonCaseReader reader_;
 };
 
+enum class StreamFailure { None, Reading, Writing };
+
+// How a run over the descriptors ended: true when the input was read to its end and every
+// answer written; otherwise which side failed, and errno's value then.
+struct StreamRun {
+    StreamFailure failure = StreamFailure::None;
+    int error = 0;
+    explicit operator bool() const noexcept { return failure == StreamFailure::None; }
+};
+
 // Reads JSON Lines from inFd until end of input and writes the answers to outFd. Output is
 // buffered but flushed before every read that might wait, so the evaluator also works as a
-// co-process that is fed one line at a time. Returns false when reading or writing failed
-// (errno tells why).
-bool runJsonLines(int inFd, int outFd);
+// co-process that is fed one line at a time.
+StreamRun runJsonLines(int inFd, int outFd);
 
 }  // namespace rechner::eval

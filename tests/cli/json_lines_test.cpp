@@ -114,6 +114,38 @@ TEST_F(JsonLines, LinesThatAreNoCaseGiveAnInputErrorSayingWhy)
     }
 }
 
+// A raw NUL byte is no JSON anywhere in a line; it must not end the line early either, so that
+// a case is computed from what came before it.
+TEST_F(JsonLines, ANulByteAnywhereInALineIsAnInputError)
+{
+    using namespace std::string_literals;
+    const std::string lines[] = {
+        "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}\0"s,
+        "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}\0{\"op\":\"-\"}"s,
+        "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"} \0 \r"s,
+        "{\"op\":\"+\",\"x1\":\"1\",\0\"x2\":\"2\"}"s,
+        "\0{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}"s,
+        "\0"s,
+    };
+    std::string input;
+    for (const std::string& line : lines)
+        input += line + "\n";
+    std::string out;
+    evaluator.feed(input, out);
+    evaluator.finish(out);
+    std::size_t answers = 0;
+    for (std::size_t start = 0; start < out.size(); ++answers) {
+        const auto end = out.find('\n', start);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_TRUE(std::string_view(out).substr(start, end - start)
+                        .starts_with("{\"error\":\"input\",\"message\":\"invalid JSON: "))
+            << out.substr(start, end - start);
+        EXPECT_LT(out.find("NUL", start), end);
+        start = end + 1;
+    }
+    EXPECT_EQ(answers, std::size(lines));
+}
+
 TEST_F(JsonLines, AResultWithANonAsciiSeparatorByteStaysValidUtf8)
 {
     calc::setDecimalSeparator('\xe4');
