@@ -5,7 +5,7 @@
 // scripts/run-benchmarks turns these into the goals' ratios: a failing case against a
 // succeeding one, and the JSON handling (everything but the calculation) against the
 // calculation.
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
 #include "cli/json_case_reader.h"
@@ -28,10 +28,11 @@ using nlohmann::json;
 
 using namespace bench_inputs;
 
+constexpr calc::NumberFormat kComma{','};
+
 void feedWhole(benchmark::State& state, const std::string& input)
 {
-    calc::setDecimalSeparator(',');
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     for (auto _ : state) {
         out.clear();
@@ -55,7 +56,6 @@ BENCHMARK(Mixed)->Name("JsonLines/mixed")->Unit(benchmark::kMillisecond);
 // write(2) to /dev/null.
 void RunDescriptors(benchmark::State& state)
 {
-    calc::setDecimalSeparator(',');
     const std::string& input = mixedInput();
     const int in = memfd_create("jsonl", 0);
     const int out = open("/dev/null", O_WRONLY);
@@ -65,7 +65,7 @@ void RunDescriptors(benchmark::State& state)
     }
     for (auto _ : state) {
         lseek(in, 0, SEEK_SET);
-        if (!rechner::eval::runJsonLines(in, out))
+        if (!rechner::eval::runJsonLines(in, out, kComma))
             state.SkipWithError("runJsonLines failed");
     }
     close(in);
@@ -77,7 +77,6 @@ BENCHMARK(RunDescriptors)->Name("JsonLines/run_descriptors")->Unit(benchmark::kM
 // The calculation alone, on the cases of JsonLines/results.
 void Calculate(benchmark::State& state)
 {
-    calc::setDecimalSeparator(',');
     struct Case {
         calc::Operation op;
         std::string x1, x2;
@@ -91,8 +90,8 @@ void Calculate(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kLines; ++i) {
             const Case& c = cases[static_cast<std::size_t>(i / 2) % cases.size()];
-            std::string result = calc::calculate(c.op, c.x1, c.x2);
-            benchmark::DoNotOptimize(result.data());
+            const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kComma);
+            benchmark::DoNotOptimize(outcome);
         }
     }
     setLines(state, resultInput().size());

@@ -2,6 +2,7 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "calc/number_format.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
 
@@ -127,7 +128,8 @@ int writeOutput(std::ostream& out, std::ostream& err, std::string_view text)
     return out ? kExitOk : streamFailure(err, StreamFailure::Writing, errno);
 }
 
-int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
+int runOneCase(const Options& options, calc::NumberFormat format, std::ostream& out,
+               std::ostream& err)
 {
     if (options.operands.size() != 3)
         return usageError(err, "expected X1 OP X2");
@@ -136,15 +138,15 @@ int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
     if (!operation)
         return usageError(err, "unknown operation \"" + std::string(symbol) + "\"");
 
-    std::string result;
-    try {
-        result = calc::calculate(*operation, options.operands[0], options.operands[2]);
-    } catch (const calc::Exception& error) {
-        err << calc::reportText(error.message()) << '\n';
+    const calc::Outcome outcome =
+        calc::calculate(*operation, options.operands[0], options.operands[2], format);
+    if (!outcome.ok()) {
+        err << calc::reportText(outcome.message()) << '\n';
         return kExitCalculationError;
     }
-    result += '\n';
-    return writeOutput(out, err, result);
+    std::string line(outcome.text());
+    line += '\n';
+    return writeOutput(out, err, line);
 }
 
 }  // namespace
@@ -160,14 +162,14 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     if (options->version)
         return writeOutput(out, err, "rechner-eval " RECHNER_VERSION "\n");
 
-    calc::setDecimalSeparator(options->separator ? *options->separator
-                                                 : calc::localeDecimalSeparator());
+    const calc::NumberFormat format{options->separator ? *options->separator
+                                                       : calc::localeDecimalSeparator()};
 
     if (!options->jsonLines)
-        return runOneCase(*options, out, err);
+        return runOneCase(*options, format, out, err);
     if (!options->operands.empty())
         return usageError(err, "--jsonl reads its cases from standard input, not from arguments");
-    if (const StreamRun finished = runJsonLines(inFd, outFd); !finished)
+    if (const StreamRun finished = runJsonLines(inFd, outFd, format); !finished)
         return streamFailure(err, finished.failure, finished.error);
     return kExitOk;
 }

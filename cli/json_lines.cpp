@@ -45,13 +45,14 @@ void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
         return;
     }
 
-    try {
-        const std::string result = calc::calculate(*operation, reader_.x1(), reader_.x2());
+    const calc::Outcome outcome =
+        calc::calculate(*operation, reader_.x1(), reader_.x2(), format_);
+    if (outcome.ok()) {
         out += "{\"result\":";
-        appendJsonString(out, result);
+        appendJsonString(out, outcome.text());
         out += "}\n";
-    } catch (const calc::Exception& error) {
-        appendError(out, error.className(), error.message());
+    } else {
+        appendError(out, outcome.className(), outcome.message());
     }
 }
 
@@ -101,10 +102,10 @@ void JsonLinesEvaluator::finish(std::string& out)
     overlong_ = false;
 }
 
-StreamRun runJsonLines(int inFd, int outFd)
+StreamRun runJsonLines(int inFd, int outFd, calc::NumberFormat format)
 {
     constexpr std::size_t kChunk = 64 * 1024;
-    JsonLinesEvaluator evaluator;
+    JsonLinesEvaluator evaluator(format);
     std::string out;
     out.reserve(2 * kChunk);
     std::string chunk(kChunk, '\0');

@@ -7,6 +7,7 @@
 // handled one at a time and every buffer is reused.
 #pragma once
 
+#include "calc/number_format.h"
 #include "cli/json_case_reader.h"
 
 #include <cstddef>
@@ -22,6 +23,8 @@ inline constexpr std::size_t kMaxLineLength = 16u << 20;
 
 class JsonLinesEvaluator {
 public:
+    explicit JsonLinesEvaluator(calc::NumberFormat format) : format_(format) {}
+
     // Appends the answer line (with its "\n") for one input line, given without its line
     // break; a trailing "\r" is ignored.
     void evaluateLine(std::string_view line, std::string& out);
@@ -34,6 +37,7 @@ public:
     void finish(std::string& out);
 
 private:
+    calc::NumberFormat format_;
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
     JsonCaseReader reader_;
@@ -52,6 +56,6 @@ struct StreamRun {
 // Reads JSON Lines from inFd until end of input and writes the answers to outFd. Output is
 // buffered but flushed before every read that might wait, so the evaluator also works as a
 // co-process that is fed one line at a time.
-StreamRun runJsonLines(int inFd, int outFd);
+StreamRun runJsonLines(int inFd, int outFd, calc::NumberFormat format);
 
 }  // namespace rechner::eval
