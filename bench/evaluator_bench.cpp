@@ -10,6 +10,7 @@
 #include "calc/operations.h"
 #include "cli/json_case_reader.h"
 #include "cli/json_lines.h"
+#include "cli/operation_symbols.h"
 #include "bench/evaluator_inputs.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +85,7 @@ void Calculate(benchmark::State& state)
     std::vector<Case> cases;
     for (const char* line : kResultCases) {
         const json document = json::parse(line);
-        cases.push_back({*calc::operationFromSymbol(document["op"].get<std::string>()),
+        cases.push_back({*rechner::eval::operationFromSymbol(document["op"].get<std::string>()),
                          document["x1"], document["x2"]});
     }
     for (auto _ : state) {

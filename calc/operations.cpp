@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace calc {
 
@@ -132,17 +133,6 @@ Outcome calculate(Operation op, std::string_view x1, std::string_view x2, Number
     case Operation::IntRemainder: return intRemainder(x1, x2, format);
     }
     std::abort();  // not an Operation at all: a caller's fault, not the user's
-}
-
-std::optional<Operation> operationFromSymbol(std::string_view symbol) noexcept
-{
-    if (symbol == "+") return Operation::Sum;
-    if (symbol == "-") return Operation::Difference;
-    if (symbol == "*") return Operation::Product;
-    if (symbol == "/") return Operation::RealQuotient;
-    if (symbol == "div") return Operation::IntQuotient;
-    if (symbol == "mod") return Operation::IntRemainder;
-    return std::nullopt;
 }
 
 }  // namespace calc

@@ -7,7 +7,6 @@
 #include "calc/number_format.h"
 #include "calc/outcome.h"
 
-#include <optional>
 #include <string_view>
 
 namespace calc {
@@ -26,8 +25,5 @@ enum class Operation { Sum, Difference, Product, RealQuotient, IntQuotient, IntR
 
 Outcome calculate(Operation op, std::string_view x1, std::string_view x2,
                   NumberFormat format) noexcept;
-
-// The operation's symbol as the batch evaluator spells it: "+", "-", "*", "/", "div", "mod".
-std::optional<Operation> operationFromSymbol(std::string_view symbol) noexcept;
 
 }  // namespace calc

@@ -5,6 +5,7 @@
 #include "calc/number_format.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
+#include "cli/operation_symbols.h"
 
 #include <cerrno>
 #include <cstring>
@@ -134,7 +135,7 @@ int runOneCase(const Options& options, calc::NumberFormat format, std::ostream& 
     if (options.operands.size() != 3)
         return usageError(err, "expected X1 OP X2");
     const std::string_view symbol = options.operands[1];
-    const auto operation = calc::operationFromSymbol(symbol);
+    const auto operation = operationFromSymbol(symbol);
     if (!operation)
         return usageError(err, "unknown operation \"" + std::string(symbol) + "\"");
 

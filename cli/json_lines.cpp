@@ -5,6 +5,7 @@
 
 #include "cli/file_descriptors.h"
 #include "cli/json_text.h"
+#include "cli/operation_symbols.h"
 
 #include <cerrno>
 
@@ -36,12 +37,12 @@ void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
         appendError(out, "input", reader_.problem());
         return;
     }
-    const auto operation = calc::operationFromSymbol(reader_.op());
+    const auto operation = operationFromSymbol(reader_.op());
     if (!operation) {
-        std::string message = "unknown operation ";
-        appendJsonString(message, reader_.op());
-        message += " (one of + - * / div mod)";
-        appendError(out, "input", message);
+        message_ = "unknown operation ";
+        appendJsonString(message_, reader_.op());
+        message_ += " (one of + - * / div mod)";
+        appendError(out, "input", message_);
         return;
     }
 
@@ -52,7 +53,9 @@ void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
         appendJsonString(out, outcome.text());
         out += "}\n";
     } else {
-        appendError(out, outcome.className(), outcome.message());
+        message_.clear();
+        outcome.appendMessage(message_);
+        appendError(out, outcome.className(), message_);
     }
 }
 

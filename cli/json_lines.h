@@ -41,6 +41,7 @@ private:
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
     JsonCaseReader reader_;
+    std::string message_;        // an error's message before it is written as JSON
 };
 
 enum class StreamFailure { None, Reading, Writing };

@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "calc/operations.h"
+#include "cli/operation_symbols.h"
 
 #include <cstdint>
 #include <variant>
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view x1 = takeLine();
     const std::string_view x2 = rest;
 
-    const std::optional<calc::Operation> op = calc::operationFromSymbol(symbol);
+    const std::optional<calc::Operation> op = rechner::eval::operationFromSymbol(symbol);
     if (!op) {
         for (const std::string_view known : {"+", "-", "*", "/", "div", "mod"})
             fuzz::check(symbol != known, "a known symbol is not recognised", symbol);

@@ -125,16 +125,4 @@ TEST(OperationsTest, ErrorClassesHaveTheirBases)
     EXPECT_THROW(calc::intQuotient("x", "0", kComma).value(), calc::Exception);
 }
 
-TEST(OperationsTest, SymbolsOfTheBatchEvaluator)
-{
-    EXPECT_EQ(calc::operationFromSymbol("+"), Operation::Sum);
-    EXPECT_EQ(calc::operationFromSymbol("-"), Operation::Difference);
-    EXPECT_EQ(calc::operationFromSymbol("*"), Operation::Product);
-    EXPECT_EQ(calc::operationFromSymbol("/"), Operation::RealQuotient);
-    EXPECT_EQ(calc::operationFromSymbol("div"), Operation::IntQuotient);
-    EXPECT_EQ(calc::operationFromSymbol("mod"), Operation::IntRemainder);
-    EXPECT_EQ(calc::operationFromSymbol("x"), std::nullopt);
-    EXPECT_EQ(calc::operationFromSymbol(""), std::nullopt);
-}
-
 }  // namespace

@@ -1,5 +1,6 @@
 // Argument mode and option handling of rechner-eval, run in-process.
 #include "cli/evaluator.h"
+#include "cli/operation_symbols.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,24 @@ TEST(ArgumentMode, AFailingStandardOutputIsExitThree)
         EXPECT_EQ(rechner::eval::run(args, out, err, -1, -1), rechner::eval::kExitIoError);
         EXPECT_TRUE(err.str().starts_with("rechner-eval: cannot write to standard output")) << err.str();
     }
+}
+
+TEST(ArgumentMode, SymbolsOfTheOperations)
+{
+    using calc::Operation;
+    const struct {
+        std::string_view symbol;
+        std::optional<Operation> operation;
+    } cases[] = {
+        {"+", Operation::Sum},          {"-", Operation::Difference},
+        {"*", Operation::Product},      {"/", Operation::RealQuotient},
+        {"div", Operation::IntQuotient}, {"mod", Operation::IntRemainder},
+        {"x", std::nullopt},            {"", std::nullopt},
+        {"DIV", std::nullopt},          {" +", std::nullopt},
+        {"mod ", std::nullopt},         {"%", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rechner::eval::operationFromSymbol(c.symbol), c.operation) << c.symbol;
 }
 
 TEST(ArgumentMode, HelpGoesToStandardOutput)
