@@ -10,6 +10,7 @@
 #include "calc/operations.h"
 #include "cli/json_case_reader.h"
 #include "cli/json_lines.h"
+#include "cli/json_text.h"
 #include "cli/operation_symbols.h"
 #include "bench/evaluator_inputs.h"
 
@@ -98,6 +99,41 @@ void Calculate(benchmark::State& state)
     setLines(state, resultInput().size());
 }
 BENCHMARK(Calculate)->Name("JsonLines/part_calculation")->Unit(benchmark::kMillisecond);
+
+// Everything of JsonLines/results but the calculation, done as the evaluator does it: splitting
+// the input into lines, reading each, looking up its operation and writing its answer (the
+// result texts computed beforehand).
+void JsonHandling(benchmark::State& state)
+{
+    std::vector<std::string> results;
+    for (const char* line : kResultCases) {
+        const json document = json::parse(line);
+        const auto op = rechner::eval::operationFromSymbol(document["op"].get<std::string>());
+        results.emplace_back(calc::calculate(*op, document["x1"].get<std::string>(),
+                                             document["x2"].get<std::string>(), kComma)
+                                 .text());
+    }
+    const std::string& input = resultInput();
+    rechner::eval::JsonCaseReader reader;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        std::string_view rest = input;
+        for (std::size_t i = 0; !rest.empty(); ++i) {
+            const auto end = rest.find('\n');
+            if (reader.read(rest.substr(0, end))) {
+                benchmark::DoNotOptimize(rechner::eval::operationFromSymbol(reader.op()));
+                out += "{\"result\":";
+                rechner::eval::appendJsonString(out, results[(i / 2) % results.size()]);
+                out += "}\n";
+            }
+            rest.remove_prefix(end + 1);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    setLines(state, input.size());
+}
+BENCHMARK(JsonHandling)->Name("JsonLines/part_json_handling")->Unit(benchmark::kMillisecond);
 
 // Reading the three strings out of each line of the mixed input, by each candidate front end.
 

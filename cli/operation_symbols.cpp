@@ -2,29 +2,23 @@
 
 namespace rechner::eval {
 
-namespace {
-
-struct Symbol {
-    std::string_view text;
-    calc::Operation operation;
-};
-
-constexpr Symbol kSymbols[] = {
-    {"+", calc::Operation::Sum},
-    {"-", calc::Operation::Difference},
-    {"*", calc::Operation::Product},
-    {"/", calc::Operation::RealQuotient},
-    {"div", calc::Operation::IntQuotient},
-    {"mod", calc::Operation::IntRemainder},
-};
-
-}  // namespace
-
+// Looked up by length and letters rather than through a table of strings: this runs once for
+// every line of a batch.
 std::optional<calc::Operation> operationFromSymbol(std::string_view symbol) noexcept
 {
-    for (const Symbol& known : kSymbols)
-        if (known.text == symbol)
-            return known.operation;
+    using calc::Operation;
+    if (symbol.size() == 1) {
+        switch (symbol[0]) {
+        case '+': return Operation::Sum;
+        case '-': return Operation::Difference;
+        case '*': return Operation::Product;
+        case '/': return Operation::RealQuotient;
+        }
+    } else if (symbol == "div") {
+        return Operation::IntQuotient;
+    } else if (symbol == "mod") {
+        return Operation::IntRemainder;
+    }
     return std::nullopt;
 }
 
