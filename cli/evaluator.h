@@ -2,6 +2,7 @@
 //
 //   rechner-eval [--separator C] X1 OP X2      one case from the command line
 //   rechner-eval [--separator C] --jsonl       JSON Lines from standard input (cli/json_lines.h)
+//   rechner-eval -h | --help | --version       the usage or the version on standard output
 //
 // Everything main() does lives here, so that tests can run it in-process.
 #pragma once
