@@ -13,6 +13,10 @@
 #include <ostream>
 #include <vector>
 
+#ifndef RECHNER_VERSION
+#error "the build defines RECHNER_VERSION, the project's version, for --version"
+#endif
+
 namespace rechner::eval {
 
 namespace {
