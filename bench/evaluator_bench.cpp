@@ -1,9 +1,18 @@
-// Throughput of rechner-eval's JSON Lines mode on one core, and what its parts cost: the JSON
-// library's parsing and writing, and the calculation itself. Items are lines (cases).
-#include "calc/decimal_separator.h"
+// Throughput of rechner-eval's JSON Lines mode on one core, for inputs where every case succeeds,
+// every case fails, and half of them fail; and what a line costs in parts: reading the line's
+// JSON, and the calculation itself. Items are lines (cases).
+//
+// scripts/run-benchmarks turns these into the goals' ratios: a failing case against a
+// succeeding one, and the JSON handling (everything but the calculation) against the
+// calculation.
+#include "calc/number_format.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
+#include "cli/json_case_reader.h"
 #include "cli/json_lines.h"
+#include "cli/json_text.h"
+#include "cli/operation_symbols.h"
+#include "bench/evaluator_inputs.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -19,55 +28,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kLines = 100'000;
+using namespace bench_inputs;
 
-// All six operations with ordinary operands, every answer a result.
-const char* const kResultCases[] = {
-    R"({"op":"+","x1":"0,1","x2":"0,2"})",
-    R"({"op":"-","x1":"1","x2":"3"})",
-    R"({"op":"*","x1":"2,5","x2":"-4"})",
-    R"({"op":"/","x1":"1","x2":"3"})",
-    R"({"op":"div","x1":"7","x2":"2"})",
-    R"({"op":"mod","x1":"-7","x2":"2"})",
-    R"({"op":"+","x1":"123,456","x2":"789,012"})",
-    R"({"op":"*","x1":"1e20","x2":"1e10"})",
-};
-
-// Every answer an error: the calculation raises, the evaluator reports.
-const char* const kErrorCases[] = {
-    R"({"op":"/","x1":"1","x2":"0"})",
-    R"({"op":"+","x1":"abc","x2":"1"})",
-    R"({"op":"div","x1":"1","x2":"0"})",
-    R"({"op":"*","x1":"1e20","x2":"1e20"})",
-};
-
-template <std::size_t N>
-std::string makeInput(const char* const (&cases)[N])
-{
-    std::string input;
-    for (int i = 0; i < kLines; ++i) {
-        input += cases[static_cast<std::size_t>(i) % N];
-        input += '\n';
-    }
-    return input;
-}
-
-const std::string& resultInput()
-{
-    static const std::string input = makeInput(kResultCases);
-    return input;
-}
-
-void setLines(benchmark::State& state, std::size_t bytes)
-{
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
+constexpr calc::NumberFormat kComma{','};
 
 void feedWhole(benchmark::State& state, const std::string& input)
 {
-    calc::setDecimalSeparator(',');
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     for (auto _ : state) {
         out.clear();
@@ -78,21 +45,20 @@ void feedWhole(benchmark::State& state, const std::string& input)
 }
 
 // The evaluator on an in-memory buffer: JSON in, JSON out, no system calls.
-void Evaluator(benchmark::State& state) { feedWhole(state, resultInput()); }
-BENCHMARK(Evaluator)->Name("JsonLines/evaluator")->Unit(benchmark::kMillisecond);
+void Results(benchmark::State& state) { feedWhole(state, resultInput()); }
+BENCHMARK(Results)->Name("JsonLines/results")->Unit(benchmark::kMillisecond);
 
-void EvaluatorErrors(benchmark::State& state)
-{
-    static const std::string input = makeInput(kErrorCases);
-    feedWhole(state, input);
-}
-BENCHMARK(EvaluatorErrors)->Name("JsonLines/evaluator_all_errors")->Unit(benchmark::kMillisecond);
+void Errors(benchmark::State& state) { feedWhole(state, errorInput()); }
+BENCHMARK(Errors)->Name("JsonLines/errors")->Unit(benchmark::kMillisecond);
 
-// The whole mode as the binary runs it: read(2) from a file in memory, write(2) to /dev/null.
+void Mixed(benchmark::State& state) { feedWhole(state, mixedInput()); }
+BENCHMARK(Mixed)->Name("JsonLines/mixed")->Unit(benchmark::kMillisecond);
+
+// The whole mode as the binary runs it on the mixed input: read(2) from a file in memory,
+// write(2) to /dev/null.
 void RunDescriptors(benchmark::State& state)
 {
-    calc::setDecimalSeparator(',');
-    const std::string& input = resultInput();
+    const std::string& input = mixedInput();
     const int in = memfd_create("jsonl", 0);
     const int out = open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0 || write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
@@ -101,7 +67,7 @@ void RunDescriptors(benchmark::State& state)
     }
     for (auto _ : state) {
         lseek(in, 0, SEEK_SET);
-        if (!rechner::eval::runJsonLines(in, out))
+        if (!rechner::eval::runJsonLines(in, out, kComma))
             state.SkipWithError("runJsonLines failed");
     }
     close(in);
@@ -110,9 +76,68 @@ void RunDescriptors(benchmark::State& state)
 }
 BENCHMARK(RunDescriptors)->Name("JsonLines/run_descriptors")->Unit(benchmark::kMillisecond);
 
-// The parts. Each runs over the same lines as JsonLines/evaluator.
+// The calculation alone, on the cases of JsonLines/results.
+void Calculate(benchmark::State& state)
+{
+    struct Case {
+        calc::Operation op;
+        std::string x1, x2;
+    };
+    std::vector<Case> cases;
+    for (const char* line : kResultCases) {
+        const json document = json::parse(line);
+        cases.push_back({*rechner::eval::operationFromSymbol(document["op"].get<std::string>()),
+                         document["x1"], document["x2"]});
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            const Case& c = cases[static_cast<std::size_t>(i / 2) % cases.size()];
+            const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kComma);
+            benchmark::DoNotOptimize(outcome);
+        }
+    }
+    setLines(state, resultInput().size());
+}
+BENCHMARK(Calculate)->Name("JsonLines/part_calculation")->Unit(benchmark::kMillisecond);
 
-// Collects the three strings the way the evaluator does, through the library's events.
+// Everything of JsonLines/results but the calculation, done as the evaluator does it: splitting
+// the input into lines, reading each, looking up its operation and writing its answer (the
+// result texts computed beforehand).
+void JsonHandling(benchmark::State& state)
+{
+    std::vector<std::string> results;
+    for (const char* line : kResultCases) {
+        const json document = json::parse(line);
+        const auto op = rechner::eval::operationFromSymbol(document["op"].get<std::string>());
+        results.emplace_back(calc::calculate(*op, document["x1"].get<std::string>(),
+                                             document["x2"].get<std::string>(), kComma)
+                                 .text());
+    }
+    const std::string& input = resultInput();
+    rechner::eval::JsonCaseReader reader;
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        std::string_view rest = input;
+        for (std::size_t i = 0; !rest.empty(); ++i) {
+            const auto end = rest.find('\n');
+            if (reader.read(rest.substr(0, end))) {
+                benchmark::DoNotOptimize(rechner::eval::operationFromSymbol(reader.op()));
+                out += "{\"result\":";
+                rechner::eval::appendJsonString(out, results[(i / 2) % results.size()]);
+                out += "}\n";
+            }
+            rest.remove_prefix(end + 1);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    setLines(state, input.size());
+}
+BENCHMARK(JsonHandling)->Name("JsonLines/part_json_handling")->Unit(benchmark::kMillisecond);
+
+// Reading the three strings out of each line of the mixed input, by each candidate front end.
+
+// nlohmann's event parser, collecting the strings as the evaluator did with it.
 struct CollectStrings {
     std::string* target = nullptr;
     std::string op, x1, x2;
@@ -143,71 +168,24 @@ struct CollectStrings {
     }
 };
 
-template <typename PerLine>
-void forEachLine(benchmark::State& state, PerLine perLine)
-{
-    const std::string& input = resultInput();
-    for (auto _ : state) {
-        std::string_view rest = input;
-        while (!rest.empty()) {
-            const auto end = rest.find('\n');
-            perLine(rest.substr(0, end));
-            rest.remove_prefix(end + 1);
-        }
-    }
-    setLines(state, input.size());
-}
-
-void SaxParse(benchmark::State& state)
+void NlohmannEvents(benchmark::State& state)
 {
     CollectStrings strings;
     forEachLine(state, [&](std::string_view line) {
         benchmark::DoNotOptimize(json::sax_parse(line.begin(), line.end(), &strings));
     });
 }
-BENCHMARK(SaxParse)->Name("JsonLines/part_library_event_parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(NlohmannEvents)->Name("JsonFrontEnd/nlohmann_events")->Unit(benchmark::kMillisecond);
 
-void DomParse(benchmark::State& state)
+// The evaluator's own reader.
+void StrictReader(benchmark::State& state)
 {
-    forEachLine(state, [](std::string_view line) {
-        json document = json::parse(line.begin(), line.end(), nullptr, false);
-        benchmark::DoNotOptimize(document);
+    rechner::eval::JsonCaseReader reader;
+    forEachLine(state, [&](std::string_view line) {
+        benchmark::DoNotOptimize(reader.read(line));
+        benchmark::DoNotOptimize(reader.x1().data());
     });
 }
-BENCHMARK(DomParse)->Name("JsonLines/part_library_document_parse")->Unit(benchmark::kMillisecond);
-
-void DomDump(benchmark::State& state)
-{
-    std::string out;
-    forEachLine(state, [&](std::string_view) {
-        out = json{{"result", "0,30"}}.dump(-1, ' ', false, json::error_handler_t::replace);
-        benchmark::DoNotOptimize(out.data());
-    });
-}
-BENCHMARK(DomDump)->Name("JsonLines/part_library_document_dump")->Unit(benchmark::kMillisecond);
-
-void Calculate(benchmark::State& state)
-{
-    calc::setDecimalSeparator(',');
-    struct Case {
-        calc::Operation op;
-        std::string x1, x2;
-    };
-    std::vector<Case> cases;
-    for (const char* line : kResultCases) {
-        const json document = json::parse(line);
-        cases.push_back({*calc::operationFromSymbol(document["op"].get<std::string>()),
-                         document["x1"], document["x2"]});
-    }
-    for (auto _ : state) {
-        for (int i = 0; i < kLines; ++i) {
-            const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
-            std::string result = calc::calculate(c.op, c.x1, c.x2);
-            benchmark::DoNotOptimize(result.data());
-        }
-    }
-    setLines(state, resultInput().size());
-}
-BENCHMARK(Calculate)->Name("JsonLines/part_calculation")->Unit(benchmark::kMillisecond);
+BENCHMARK(StrictReader)->Name("JsonFrontEnd/strict_reader")->Unit(benchmark::kMillisecond);
 
 }  // namespace

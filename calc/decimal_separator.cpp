@@ -1,30 +1,9 @@
 #include "calc/decimal_separator.h"
 
-#include <atomic>
 #include <langinfo.h>
 #include <locale.h>
 
 namespace calc {
-
-namespace {
-// 0 means "not chosen yet": the first conversion then asks the locale.
-std::atomic<char> g_separator{0};
-}  // namespace
-
-char decimalSeparator() noexcept
-{
-    char separator = g_separator.load(std::memory_order_relaxed);
-    if (separator == 0) {
-        separator = localeDecimalSeparator();
-        g_separator.store(separator, std::memory_order_relaxed);
-    }
-    return separator;
-}
-
-void setDecimalSeparator(char separator) noexcept
-{
-    g_separator.store(separator, std::memory_order_relaxed);
-}
 
 char localeDecimalSeparator() noexcept
 {

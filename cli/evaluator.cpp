@@ -2,14 +2,20 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "calc/number_format.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
+#include "cli/operation_symbols.h"
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <vector>
+
+#ifndef RECHNER_VERSION
+#error "the build defines RECHNER_VERSION, the project's version, for --version"
+#endif
 
 namespace rechner::eval {
 
@@ -18,15 +24,22 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: rechner-eval [--separator C] X1 OP X2\n"
     "       rechner-eval [--separator C] --jsonl\n"
+    "       rechner-eval -h | --help | --version\n"
     "\n"
     "OP is one of + - * / div mod (sum, difference, product, quotient, integer quotient,\n"
     "integer remainder). Prints the result, or the error report on standard error (exit 1).\n"
+    "Quote * in the shell ('*'): unquoted, the shell replaces it with the names of files.\n"
     "\n"
-    "  --separator C  decimal separator for operands and results (default: the locale's)\n"
+    "  --separator C  decimal separator for operands and results (default: the locale's);\n"
+    "                 one character, not a digit, sign, \"e\", \"E\", blank or control character\n"
     "  --jsonl        one case per line from standard input, {\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"};\n"
     "                 one answer per line, {\"result\":…} or {\"error\":…,\"message\":…}\n"
     "  --             end of options, for operands that begin with \"--\"\n"
-    "  --help         this text\n";
+    "  -h, --help     this text\n"
+    "  --version      the version of rechner-eval\n"
+    "\n"
+    "Exit status: 0 result (with --jsonl: every line answered), 1 calculation error,\n"
+    "2 wrong usage, 3 reading the input or writing the output failed.\n";
 
 int usageError(std::ostream& err, std::string_view problem)
 {
@@ -35,25 +48,28 @@ int usageError(std::ostream& err, std::string_view problem)
 }
 
 // The separator must leave the number grammar unambiguous: it cannot be a digit, a sign, an
-// exponent mark or the blank that may surround a number.
+// exponent mark or the blank that may surround a number. A control character (a line break, a
+// tab, DEL) would break the one line a result or an answer takes.
 bool isUsableSeparator(std::string_view text)
 {
     if (text.size() != 1)
         return false;
-    const char c = text[0];
-    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ' ';
+    const auto c = static_cast<unsigned char>(text[0]);
+    return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ' '
+           && c >= 0x20 && c != 0x7f;
 }
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool jsonLines = false;
     std::optional<char> separator;
     std::vector<std::string_view> operands;
 };
 
 // Options come only first: the first argument that is not one of them starts the operands, so
-// "-3" and "-" are operands, never options. No number begins with "--", so any other "--word"
-// in front is a mistake rather than an operand.
+// "-3" and "-" are operands, never options ("-h" is no number either). No number begins with
+// "--", so any other "--word" in front is a mistake rather than an operand.
 std::optional<Options> parseOptions(std::span<const std::string_view> args, std::ostream& err)
 {
     Options options;
@@ -64,8 +80,10 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
             ++i;
             break;
         }
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--jsonl") {
             options.jsonLines = true;
         } else if (arg == "--separator" || arg.starts_with("--separator=")) {
@@ -81,7 +99,7 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
             }
             if (!isUsableSeparator(value)) {
                 usageError(err, "the separator must be one character that is not a digit, "
-                                "sign, \"e\", \"E\" or blank");
+                                "sign, \"e\", \"E\", blank or control character");
                 return std::nullopt;
             }
             options.separator = value[0];
@@ -96,23 +114,44 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     return options;
 }
 
-int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
+// Says on standard error that standard input or output failed, the same way in both modes.
+int streamFailure(std::ostream& err, StreamFailure failure, int error)
+{
+    err << "rechner-eval: cannot "
+        << (failure == StreamFailure::Reading ? "read standard input" : "write to standard output");
+    if (error != 0)
+        err << ": " << std::strerror(error);
+    err << '\n';
+    return kExitIoError;
+}
+
+int writeOutput(std::ostream& out, std::ostream& err, std::string_view text)
+{
+    errno = 0;
+    out << text;
+    out.flush();
+    return out ? kExitOk : streamFailure(err, StreamFailure::Writing, errno);
+}
+
+int runOneCase(const Options& options, calc::NumberFormat format, std::ostream& out,
+               std::ostream& err)
 {
     if (options.operands.size() != 3)
         return usageError(err, "expected X1 OP X2");
     const std::string_view symbol = options.operands[1];
-    const auto operation = calc::operationFromSymbol(symbol);
+    const auto operation = operationFromSymbol(symbol);
     if (!operation)
         return usageError(err, "unknown operation \"" + std::string(symbol) + "\"");
 
-    try {
-        out << calc::calculate(*operation, options.operands[0], options.operands[2]) << '\n';
-    } catch (const calc::Exception& error) {
-        err << calc::reportText(error.message()) << '\n';
+    const calc::Outcome outcome =
+        calc::calculate(*operation, options.operands[0], options.operands[2], format);
+    if (!outcome.ok()) {
+        err << calc::reportText(outcome.message()) << '\n';
         return kExitCalculationError;
     }
-    out.flush();
-    return out ? kExitOk : kExitIoError;
+    std::string line(outcome.text());
+    line += '\n';
+    return writeOutput(out, err, line);
 }
 
 }  // namespace
@@ -123,23 +162,20 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     const auto options = parseOptions(args, err);
     if (!options)
         return kExitUsage;
-    if (options->help) {
-        out << kUsage;
-        out.flush();
-        return out ? kExitOk : kExitIoError;
-    }
+    if (options->help)
+        return writeOutput(out, err, kUsage);
+    if (options->version)
+        return writeOutput(out, err, "rechner-eval " RECHNER_VERSION "\n");
 
-    calc::setDecimalSeparator(options->separator ? *options->separator
-                                                 : calc::localeDecimalSeparator());
+    const calc::NumberFormat format{options->separator ? *options->separator
+                                                       : calc::localeDecimalSeparator()};
 
     if (!options->jsonLines)
-        return runOneCase(*options, out, err);
+        return runOneCase(*options, format, out, err);
     if (!options->operands.empty())
         return usageError(err, "--jsonl reads its cases from standard input, not from arguments");
-    if (!runJsonLines(inFd, outFd)) {
-        err << "rechner-eval: " << std::strerror(errno) << '\n';
-        return kExitIoError;
-    }
+    if (const StreamRun finished = runJsonLines(inFd, outFd, format); !finished)
+        return streamFailure(err, finished.failure, finished.error);
     return kExitOk;
 }
 

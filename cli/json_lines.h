@@ -7,6 +7,9 @@
 // handled one at a time and every buffer is reused.
 #pragma once
 
+#include "calc/number_format.h"
+#include "cli/json_case_reader.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +23,8 @@ inline constexpr std::size_t kMaxLineLength = 16u << 20;
 
 class JsonLinesEvaluator {
 public:
+    explicit JsonLinesEvaluator(calc::NumberFormat format) : format_(format) {}
+
     // Appends the answer line (with its "\n") for one input line, given without its line
     // break; a trailing "\r" is ignored.
     void evaluateLine(std::string_view line, std::string& out);
@@ -32,15 +37,26 @@ public:
     void finish(std::string& out);
 
 private:
+    calc::NumberFormat format_;
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
-    std::string op_, x1_, x2_;   // reused for every line
+    JsonCaseReader reader_;
+    std::string message_;        // an error's message before it is written as JSON
+};
+
+enum class StreamFailure { None, Reading, Writing };
+
+// How a run over the descriptors ended: true when the input was read to its end and every
+// answer written; otherwise which side failed, and errno's value then.
+struct StreamRun {
+    StreamFailure failure = StreamFailure::None;
+    int error = 0;
+    explicit operator bool() const noexcept { return failure == StreamFailure::None; }
 };
 
 // Reads JSON Lines from inFd until end of input and writes the answers to outFd. Output is
 // buffered but flushed before every read that might wait, so the evaluator also works as a
-// co-process that is fed one line at a time. Returns false when reading or writing failed
-// (errno tells why).
-bool runJsonLines(int inFd, int outFd);
+// co-process that is fed one line at a time.
+StreamRun runJsonLines(int inFd, int outFd, calc::NumberFormat format);
 
 }  // namespace rechner::eval

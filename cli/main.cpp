@@ -1,12 +1,14 @@
 #include "cli/evaluator.h"
+#include "cli/file_descriptors.h"
 
 #include <iostream>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    rechner::eval::useBinaryStandardStreams();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return rechner::eval::run(args, std::cout, std::cerr, STDIN_FILENO, STDOUT_FILENO);
+    return rechner::eval::run(args, std::cout, std::cerr, rechner::eval::kStandardInput,
+                              rechner::eval::kStandardOutput);
 }

@@ -6,14 +6,16 @@
 // - every answer is one line of valid JSON (UTF-8 included): an object holding only "result"
 //   (a string in the pattern or general shape, never "INF", "-INF" or "NAN"), or only
 //   "error" and "message" (both strings);
-// - a line that is not valid JSON is answered with an input error;
-// - when an answer is a result or a calculation error, the line holds a JSON object whose
-//   "op", "x1" and "x2" are strings, and the answer is what the core gives for them.
+// - the evaluator's own reader takes a line for a case exactly when nlohmann's event parser does
+//   (tests/cli/json_case_oracle.h: the same verdict, and the same three strings); every other
+//   line, and a case with an unknown operation, is answered with an input error;
+// - the answer to a case is what the core gives for the library's three strings.
 #include "fuzz/fuzz_checks.h"
 
-#include "calc/decimal_separator.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
+#include "cli/operation_symbols.h"
+#include "tests/cli/json_case_oracle.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,8 @@
 namespace {
 
 using nlohmann::json;
+
+constexpr calc::NumberFormat kComma{','};
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
@@ -37,7 +41,7 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 std::string evaluate(std::string_view input, std::size_t splitAt)
 {
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     evaluator.feed(input.substr(0, splitAt), out);
     evaluator.feed(input.substr(splitAt), out);
@@ -45,22 +49,13 @@ std::string evaluate(std::string_view input, std::size_t splitAt)
     return out;
 }
 
-// The answer the core gives for the case a valid line holds; the line must hold one.
-json directAnswer(const json& line, std::string_view text)
+// The answer the core gives for a case.
+json directAnswer(const testing_support::OracleCase& line, calc::Operation op)
 {
-    const auto string = [&](const char* key) -> std::string {
-        const auto it = line.find(key);
-        if (it == line.end() || !it->is_string())
-            fuzz::fail("calculated a line without the three strings", text);
-        return it->get<std::string>();
-    };
-    const auto op = calc::operationFromSymbol(string("op"));
-    fuzz::check(op.has_value(), "calculated a line with an unknown operation", text);
-    try {
-        return json{{"result", calc::calculate(*op, string("x1"), string("x2"))}};
-    } catch (const calc::Exception& e) {
-        return json{{"error", e.className()}, {"message", e.message()}};
-    }
+    const calc::Outcome outcome = calc::calculate(op, line.x1, line.x2, kComma);
+    if (outcome.ok())
+        return json{{"result", std::string(outcome.text())}};
+    return json{{"error", std::string(outcome.className())}, {"message", outcome.message()}};
 }
 
 void checkAnswer(std::string_view line, std::string_view answerText)
@@ -88,15 +83,16 @@ void checkAnswer(std::string_view line, std::string_view answerText)
     std::string_view content = line;
     if (content.ends_with('\r'))
         content.remove_suffix(1);
-    const json parsed = json::parse(content, nullptr, false);
-    if (parsed.is_discarded()) {
-        fuzz::check(inputError, "invalid JSON was not answered with an input error", line,
-                    answerText);
+    const auto expected = testing_support::oracleCase(content);
+    const auto op = expected ? rechner::eval::operationFromSymbol(expected->op) : std::nullopt;
+    if (!op) {
+        fuzz::check(inputError, "a line that holds no case was not answered with an input error",
+                    line, answerText);
         return;
     }
-    if (!inputError)
-        fuzz::check(answer == directAnswer(parsed, line), "answer differs from the core's",
-                    answerText, line);
+    fuzz::check(!inputError, "a case was answered with an input error", line, answerText);
+    fuzz::check(answer == directAnswer(*expected, *op), "answer differs from the core's",
+                answerText, line);
 }
 
 }  // namespace
@@ -104,7 +100,6 @@ void checkAnswer(std::string_view line, std::string_view answerText)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    calc::setDecimalSeparator(',');
 
     const std::string whole = evaluate(input, input.size());
     const std::string split = evaluate(input, size / 2);

@@ -21,7 +21,10 @@ namespace {
 // A running rechner-eval with pipes to its three standard streams.
 class Child {
 public:
-    Child(std::vector<std::string> args, std::vector<std::string> extraEnvironment = {})
+    enum Output { kOutputPiped, kOutputClosed };
+
+    Child(std::vector<std::string> args, std::vector<std::string> extraEnvironment = {},
+          Output output = kOutputPiped)
     {
         // A failing evaluator must fail the test, not kill it while input is still written.
         std::signal(SIGPIPE, SIG_IGN);
@@ -31,7 +34,10 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (output == kOutputClosed)
+            posix_spawn_file_actions_addclose(&actions, 1);
+        else
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             posix_spawn_file_actions_addclose(&actions, fd);
@@ -182,6 +188,38 @@ TEST(Binary, ArgumentModeExitCodesAndStreams)
         EXPECT_EQ(c.out.empty(), finished.out.empty());
         EXPECT_EQ(c.err.empty(), finished.err.empty());
     }
+}
+
+TEST(Binary, VersionAndHelpOnStandardOutput)
+{
+    for (const char* option : {"--version", "-h", "--help"}) {
+        SCOPED_TRACE(option);
+        const auto finished = Child({option}).finish();
+        EXPECT_EQ(finished.exitCode, 0);
+        EXPECT_TRUE(finished.out.starts_with(option == std::string_view("--version") ? "rechner-eval "
+                                                                                     : "usage: "))
+            << finished.out;
+        EXPECT_EQ(finished.err, "");
+    }
+}
+
+// rechner-eval 1 + 2 >&-, and the same with --jsonl: both modes say so alike, exit 3.
+TEST(Binary, ClosedStandardOutputIsSaidOnStandardErrorInBothModes)
+{
+    const std::string expected = "rechner-eval: cannot write to standard output: Bad file descriptor\n";
+    auto argumentMode = Child({"--separator", ",", "1", "+", "2"}, {}, Child::kOutputClosed).finish();
+    EXPECT_EQ(argumentMode.exitCode, 3);
+    EXPECT_EQ(argumentMode.err, expected);
+
+    Child jsonLines({"--separator", ",", "--jsonl"}, {}, Child::kOutputClosed);
+    jsonLines.write("{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}\n");
+    const auto finished = jsonLines.finish();
+    EXPECT_EQ(finished.exitCode, 3);
+    EXPECT_EQ(finished.err, expected);
+
+    auto help = Child({"--help"}, {}, Child::kOutputClosed).finish();
+    EXPECT_EQ(help.exitCode, 3);
+    EXPECT_EQ(help.err, expected);
 }
 
 TEST(Binary, WithoutSeparatorOptionTheLocaleDecides)

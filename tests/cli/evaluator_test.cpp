@@ -1,8 +1,10 @@
 // Argument mode and option handling of rechner-eval, run in-process.
 #include "cli/evaluator.h"
+#include "cli/operation_symbols.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -115,6 +117,102 @@ TEST(ArgumentMode, WrongUsageGivesUsageOnStandardErrorExitTwo)
         EXPECT_NE(outcome.err.find(c.problem), std::string::npos) << outcome.err;
         EXPECT_NE(outcome.err.find("usage: rechner-eval"), std::string::npos);
     }
+}
+
+TEST(ArgumentMode, OperandsBeginningWithAMinusAreOperands)
+{
+    const struct {
+        std::vector<std::string_view> args;
+        int exitCode;
+        std::string_view out;
+        std::string_view err;
+    } cases[] = {
+        {{"--separator", ",", "-3", "+", "4"}, 0, "1,00\n", ""},
+        {{"--separator", ",", "-,5", "*", "-2"}, 0, "1,00\n", ""},
+        {{"--separator", ",", "-1e2", "div", "-7"}, 0, "14\n", ""},
+        {{"--separator", ".", "-3", "-", "-4"}, 0, "1.00\n", ""},
+        {{"--separator", ",", "-", "-", "-"}, 1, "", "'-' ist kein gültiger Gleitkommawert.\n"},
+        {{"--separator", ",", "-e", "-", "1"}, 1, "", "'-e' ist kein gültiger Gleitkommawert.\n"},
+        {{"--separator", ",", "--", "-h", "-", "1"}, 1, "", "'-h' ist kein gültiger Gleitkommawert.\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = runEvaluator(c.args);
+        SCOPED_TRACE(std::string(c.args[c.args.size() - 3]) + " " + std::string(c.args[c.args.size() - 2]));
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+    }
+}
+
+TEST(ArgumentMode, ControlCharactersAreNoSeparator)
+{
+    for (const std::string_view separator : {"\n", "\r", "\t", "\x01", "\x1b", "\x1f", "\x7f"}) {
+        const std::string joined = "--separator=" + std::string(separator);
+        for (const std::vector<std::string_view>& args :
+             {std::vector<std::string_view>{"--separator", separator, "1", "+", "2"},
+              std::vector<std::string_view>{joined, "--jsonl"}}) {
+            SCOPED_TRACE(static_cast<int>(separator[0]));
+            const Outcome outcome = runEvaluator(args);
+            EXPECT_EQ(outcome.exitCode, 2);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_TRUE(outcome.err.starts_with("rechner-eval: the separator must be one character "
+                                                "that is not a digit, sign, \"e\", \"E\", blank or "
+                                                "control character\n"))
+                << outcome.err;
+        }
+    }
+    // The printable neighbours of those still are.
+    EXPECT_EQ(runEvaluator({"--separator", "~", "1~5", "+", "1"}).out, "2~50\n");
+    EXPECT_EQ(runEvaluator({"--separator", "!", "1!5", "+", "1"}).out, "2!50\n");
+}
+
+TEST(ArgumentMode, HelpAndVersionGoToStandardOutput)
+{
+    for (const std::string_view option : {"-h", "--help"}) {
+        const Outcome outcome = runEvaluator({option});
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_TRUE(outcome.out.starts_with("usage: rechner-eval")) << outcome.out;
+        EXPECT_NE(outcome.out.find("Quote * in the shell"), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.err, "");
+    }
+    const Outcome version = runEvaluator({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("rechner-eval [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+    EXPECT_EQ(version.err, "");
+}
+
+// An output that cannot be written is an input/output error, said on standard error.
+TEST(ArgumentMode, AFailingStandardOutputIsExitThree)
+{
+    for (const std::vector<std::string_view>& args :
+         {std::vector<std::string_view>{"1", "+", "2"}, std::vector<std::string_view>{"--help"},
+          std::vector<std::string_view>{"--version"}}) {
+        SCOPED_TRACE(args[0]);
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream err;
+        EXPECT_EQ(rechner::eval::run(args, out, err, -1, -1), rechner::eval::kExitIoError);
+        EXPECT_TRUE(err.str().starts_with("rechner-eval: cannot write to standard output")) << err.str();
+    }
+}
+
+TEST(ArgumentMode, SymbolsOfTheOperations)
+{
+    using calc::Operation;
+    const struct {
+        std::string_view symbol;
+        std::optional<Operation> operation;
+    } cases[] = {
+        {"+", Operation::Sum},          {"-", Operation::Difference},
+        {"*", Operation::Product},      {"/", Operation::RealQuotient},
+        {"div", Operation::IntQuotient}, {"mod", Operation::IntRemainder},
+        {"x", std::nullopt},            {"", std::nullopt},
+        {"DIV", std::nullopt},          {" +", std::nullopt},
+        {"mod ", std::nullopt},         {"%", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rechner::eval::operationFromSymbol(c.symbol), c.operation) << c.symbol;
 }
 
 TEST(ArgumentMode, HelpGoesToStandardOutput)

@@ -1,0 +1,70 @@
+#include "cli/file_descriptors.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace rechner::eval {
+
+namespace {
+
+// Windows counts in unsigned int, so larger requests are split.
+constexpr std::size_t kLargestTransfer = 1u << 30;
+
+long systemRead(int fd, char* buffer, std::size_t size) noexcept
+{
+#ifdef _WIN32
+    return _read(fd, buffer, static_cast<unsigned>(size));
+#else
+    return static_cast<long>(::read(fd, buffer, size));
+#endif
+}
+
+long systemWrite(int fd, const char* data, std::size_t size) noexcept
+{
+#ifdef _WIN32
+    return _write(fd, data, static_cast<unsigned>(size));
+#else
+    return static_cast<long>(::write(fd, data, size));
+#endif
+}
+
+}  // namespace
+
+void useBinaryStandardStreams() noexcept
+{
+#ifdef _WIN32
+    _setmode(kStandardInput, _O_BINARY);
+    _setmode(kStandardOutput, _O_BINARY);
+#endif
+}
+
+long readSome(int fd, char* buffer, std::size_t size) noexcept
+{
+    for (;;) {
+        const long n = systemRead(fd, buffer, size < kLargestTransfer ? size : kLargestTransfer);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+bool writeAll(int fd, std::string_view data) noexcept
+{
+    while (!data.empty()) {
+        const long n = systemWrite(fd, data.data(),
+                                   data.size() < kLargestTransfer ? data.size() : kLargestTransfer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace rechner::eval

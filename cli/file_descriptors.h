@@ -1,0 +1,24 @@
+// The evaluator's one contact with the system's input and output: raw reads and writes on file
+// descriptors, so that JSON Lines streams with no buffering of the C library in between, and
+// bytes pass unchanged (no translation of line ends where the system has a text mode).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace rechner::eval {
+
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+
+// Puts standard input and output into binary mode, where the system has another.
+void useBinaryStandardStreams() noexcept;
+
+// Reads at most size bytes: how many arrived, 0 at the end of input, -1 on failure (errno says
+// why). Interrupted reads are retried.
+long readSome(int fd, char* buffer, std::size_t size) noexcept;
+
+// Writes all of data; false on failure (errno says why). Interrupted writes are retried.
+bool writeAll(int fd, std::string_view data) noexcept;
+
+}  // namespace rechner::eval
