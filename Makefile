@@ -1,14 +1,15 @@
 # The two everyday commands:
 #   make run    installs what is missing, builds, and starts the calculator
-#   make test   installs what is missing, builds, and runs every test
-# Others: make build, make test-sanitize (the tests under ASan and UBSan), make bench, make deb.
+#   make test   installs what is missing, builds, and runs every test (but the packages' checks)
+# Others: make build, make test-sanitize (the tests under ASan and UBSan), make bench, make deb,
+# make test-package (builds the Debian packages and checks them: lintian, contents, manuals).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps build run test test-sanitize bench deb clean
+.PHONY: all deps build run test test-sanitize bench deb test-package clean
 
 all: build
 
@@ -25,12 +26,12 @@ run: build
 	@scripts/run-rechner $(BUILD)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE package
 
 test-sanitize: deps
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DRECHNER_SANITIZE=ON -DRECHNER_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -LE package
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
@@ -38,6 +39,10 @@ bench-startup: build ; @bench/startup/startup-bench $(BUILD)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
+
+test-package: build
+	@scripts/install-deps scripts/debian-packages-package.txt
+	cd $(BUILD) && ctest --output-on-failure -L package
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

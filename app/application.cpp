@@ -44,9 +44,17 @@ void TApplication::Initialize()
     // Read as PNG, which Qt decodes itself: left to guess the format, Qt first loads every
     // image format plugin (GIF, ICO, JPEG with libjpeg) to ask each whether it reads PNG, a
     // noticeable part of the start-up.
-    QImageReader icon(QStringLiteral(":/icons/rechner.png"), "png");
-    icon.setAutoDetectImageFormat(false);
-    setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    // Title bars, task switchers and docks each pick the size they draw; the larger sizes come
+    // from the desktop entry's icon theme.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QImageReader image(QStringLiteral(":/icons/hicolor/%1x%1/apps/rechner.png").arg(size), "png");
+        image.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(image.read()));
+    }
+    setWindowIcon(icon);
+    // Wayland compositors know a window's icon and name only from its desktop entry.
+    setDesktopFileName(QStringLiteral(RECHNER_APP_ID));
 
     // Qt's own texts (context menus, the OK button) in German whatever LANGUAGE says.
     if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

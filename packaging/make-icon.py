@@ -1,24 +1,35 @@
 #!/usr/bin/env python3
-"""Draws the calculator icon: 32 x 32 pixels, 16 colours, as an indexed PNG.
+# SPDX-License-Identifier: MIT
+"""Draws the calculator icon and writes it in every size the desktop asks for.
 
-The picture is pixel art kept in this script, so the icon can be changed and regenerated
-without an image editor:  packaging/make-icon.py app/icons/rechner.png
+The drawing is a list of rectangles on a 32 x 32 grid in the classic 16-colour palette, kept in
+this script so the icon can be changed without an image editor. From it come a scalable SVG and
+PNGs at 16, 24, 32, 48, 64, 128 and 256 pixels, in the hicolor layout of the icon theme:
+
+    packaging/make-icon.py app/icons/hicolor
+
+At 32 pixels and its multiples every rectangle falls on whole pixels and the picture keeps its
+pixel-art look (the 32 pixel one is a 16-colour indexed PNG); at 16, 24 and 48 each pixel takes
+the colours of the rectangles in the share that they cover it. The files are committed, so
+building needs no Python; a packaging test regenerates them and compares.
 Only the standard library is used.
 """
+import os
 import struct
 import sys
 import zlib
 
-SIZE = 32
+GRID = 32
+SIZES = (16, 24, 32, 48, 64, 128, 256)
+NAME = "rechner"
 
-# The classic 16-colour palette; the magenta entry marks transparent pixels (tRNS).
 PALETTE = [
     (0x00, 0x00, 0x00),  # 0 black
     (0x80, 0x00, 0x00),  # 1 maroon
     (0x00, 0x80, 0x00),  # 2 green
     (0x80, 0x80, 0x00),  # 3 olive
     (0x00, 0x00, 0x80),  # 4 navy
-    (0xFF, 0x00, 0xFF),  # 5 transparent
+    (0xFF, 0x00, 0xFF),  # 5 marks transparent pixels in the indexed PNG (tRNS)
     (0x00, 0x80, 0x80),  # 6 teal
     (0xC0, 0xC0, 0xC0),  # 7 silver
     (0x80, 0x80, 0x80),  # 8 grey
@@ -41,13 +52,13 @@ GLYPHS = {
 }
 
 
-def draw():
-    img = [[CLEAR] * SIZE for _ in range(SIZE)]
+def drawing():
+    """The icon as rectangles (left, top, right, bottom, colour) in grid cells, bounds
+    inclusive, painted in order."""
+    shapes = []
 
     def rect(x0, y0, x1, y1, colour):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                img[y][x] = colour
+        shapes.append((x0, y0, x1, y1, colour))
 
     def bevel(x0, y0, x1, y1, face, light, dark):
         """A raised box: light edge top and left, dark edge bottom and right."""
@@ -71,7 +82,7 @@ def draw():
         for dy, row in enumerate(glyph):
             for dx, cell in enumerate(row):
                 if cell == "#":
-                    img[6 + dy][x + dx] = LIME
+                    rect(x + dx, 6 + dy, x + dx, 6 + dy, LIME)
         x += len(glyph[0]) + 1
 
     # Keys: four rows of four; digits light, operations blue, the bottom right one red.
@@ -83,34 +94,109 @@ def draw():
             else:
                 face, light, dark = WHITE, WHITE, GREY
             bevel(x0, y0, x0 + 3, y0 + 2, face, light, dark)
-            img[y0 + 2][x0 + 3] = BLACK  # a crisp shadow corner
-    return img
+            rect(x0 + 3, y0 + 2, x0 + 3, y0 + 2, BLACK)  # a crisp shadow corner
+    return shapes
 
 
-def png(img):
+def svg(shapes):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<svg xmlns="http://www.w3.org/2000/svg" width="{GRID}" height="{GRID}" '
+             f'viewBox="0 0 {GRID} {GRID}">']
+    for x0, y0, x1, y1, colour in shapes:
+        r, g, b = PALETTE[colour]
+        lines.append(f'  <rect x="{x0}" y="{y0}" width="{x1 - x0 + 1}" height="{y1 - y0 + 1}" '
+                     f'fill="#{r:02x}{g:02x}{b:02x}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
+def render(shapes, size):
+    """Paints the shapes at `size` pixels: each pixel gets each shape's colour in the share of
+    its area that the shape covers, over what was painted before (premultiplied RGBA, 0..1).
+    Exact fractions keep the result the same on every machine."""
+    from fractions import Fraction
+    scale = Fraction(size, GRID)
+    pixels = [[(Fraction(0),) * 4 for _ in range(size)] for _ in range(size)]
+
+    def overlap(lo, hi, cell):
+        return max(Fraction(0), min(hi, cell + 1) - max(lo, cell))
+
+    for x0, y0, x1, y1, colour in shapes:
+        left, top, right, bottom = x0 * scale, y0 * scale, (x1 + 1) * scale, (y1 + 1) * scale
+        r, g, b = (Fraction(c, 255) for c in PALETTE[colour])
+        for py in range(int(top), min(size, -(-bottom // 1))):
+            cover_y = overlap(top, bottom, py)
+            for px in range(int(left), min(size, -(-right // 1))):
+                cover = cover_y * overlap(left, right, px)
+                if cover == 1:
+                    pixels[py][px] = (r, g, b, cover)
+                elif cover:
+                    dr, dg, db, da = pixels[py][px]
+                    keep = 1 - cover
+                    pixels[py][px] = (r * cover + dr * keep, g * cover + dg * keep,
+                                      b * cover + db * keep, cover + da * keep)
+    return pixels
+
+
+def png(pixels):
+    """An indexed 16-colour PNG when every pixel is a palette colour or clear, else RGBA."""
+    from fractions import Fraction
+    size = len(pixels)
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
+    def byte(value):
+        return int(value * 255 + Fraction(1, 2))
+
+    index = {c: i for i, c in enumerate(PALETTE) if i != CLEAR}
+    rows = []
+    for row in pixels:
+        rgba = []
+        for r, g, b, a in row:
+            if a == 0:
+                rgba.append((0, 0, 0, 0))
+            else:
+                rgba.append((byte(r / a), byte(g / a), byte(b / a), byte(a)))
+        rows.append(rgba)
+
+    indexed = all(a == 0 or (a == 255 and (r, g, b) in index) for row in rows for r, g, b, a in row)
     raw = bytearray()
-    for row in img:
-        raw.append(0)  # no filter
-        for i in range(0, SIZE, 2):
-            raw.append(row[i] << 4 | row[i + 1])
-    trns = bytes(0 if i == CLEAR else 255 for i in range(CLEAR + 1))
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 4, 3, 0, 0, 0))
-            + chunk(b"PLTE", b"".join(bytes(c) for c in PALETTE))
-            + chunk(b"tRNS", trns)
-            + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
+    if indexed:
+        for row in rows:
+            raw.append(0)  # no filter
+            cells = [CLEAR if a == 0 else index[(r, g, b)] for r, g, b, a in row]
+            for i in range(0, size, 2):
+                raw.append(cells[i] << 4 | cells[i + 1])
+        trns = bytes(0 if i == CLEAR else 255 for i in range(CLEAR + 1))
+        header = struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0)
+        extra = chunk(b"PLTE", b"".join(bytes(c) for c in PALETTE)) + chunk(b"tRNS", trns)
+    else:
+        for row in rows:
+            raw.append(0)
+            for pixel in row:
+                raw.extend(pixel)
+        header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+        extra = b""
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(data)
 
 
 def main():
     if len(sys.argv) != 2:
-        sys.exit("usage: make-icon.py OUTPUT.png")
-    with open(sys.argv[1], "wb") as out:
-        out.write(png(draw()))
+        sys.exit("usage: make-icon.py HICOLOR-DIRECTORY")
+    root = sys.argv[1]
+    shapes = drawing()
+    write(os.path.join(root, "scalable", "apps", NAME + ".svg"), svg(shapes).encode())
+    for size in SIZES:
+        write(os.path.join(root, f"{size}x{size}", "apps", NAME + ".png"), png(render(shapes, size)))
 
 
 if __name__ == "__main__":

@@ -140,9 +140,17 @@ private slots:
     {
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(!icon.isNull());
-        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const QSize& size : sizes)
+            QCOMPARE(icon.pixmap(size).toImage().pixelColor(0, 0).alpha(), 0);
         QWidget window;
         QCOMPARE(window.windowIcon().cacheKey(), icon.cacheKey());
+    }
+
+    void windowBelongsToItsDesktopEntry()
+    {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(RECHNER_APP_ID));
     }
 };
 

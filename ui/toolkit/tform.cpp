@@ -1,12 +1,30 @@
 #include "ui/toolkit/tform.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QMargins>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+// Qt presents a plain top-level widget as a "filler"; screen readers announce the title of a
+// window only when it is a frame.
+QAccessibleInterface* formAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TForm") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent)
+{
+    [[maybe_unused]] static const bool accessibleAsWindow =
+        (QAccessible::installFactory(formAccessible), true);
+}
 
 void TForm::Loaded()
 {
