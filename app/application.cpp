@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "ui/toolkit/error_hook.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -38,11 +39,13 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv), title_(applicationTitle(applicationFilePath()))
 {
     Application = this;
+    SetExceptionHandler([this](QObject* Sender) { HandleException(Sender); });
 }
 
 TApplication::~TApplication()
 {
     mainForm_.reset();
+    SetExceptionHandler({});
     Application = nullptr;
 }
 

@@ -33,7 +33,7 @@ QString TErrorReport::copiedText() const
     QString buttons;
     for (const QAbstractButton* b : this->buttons())
         buttons += b->text().remove(u'&') + QStringLiteral("   ");
-    return rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule + buttons + u'\n' + rule;
+    return rule + windowTitle() + u'\n' + rule + fullText() + u'\n' + rule + buttons + u'\n' + rule;
 }
 
 void TErrorReport::keyPressEvent(QKeyEvent* event)

@@ -20,7 +20,7 @@ public:
     TErrorReport(const QString& caption, const QString& text, QWidget* owner);
 
     // The whole text, as given; QMessageBox::text() holds what is shown.
-    QString text() const { return text_; }
+    const QString& fullText() const { return text_; }
 
     QString copiedText() const;
 

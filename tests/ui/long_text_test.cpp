@@ -4,7 +4,7 @@
 //   RECHNER_LONG_PASTE_BYTES   size of the long paste (default 100 KB), to try larger ones by hand
 //
 // Runs under de_DE.UTF-8, so results carry a ",".
-#include "report_watch.h"
+#include "window_support.h"
 
 #include "app/error_report.h"
 #include "ui/form1.h"
@@ -16,22 +16,11 @@
 
 namespace {
 
-const QString conversionError = QStringLiteral("'%1' ist kein gültiger Gleitkommawert.");
-
 qsizetype pasteLength()
 {
     bool ok = false;
     const int bytes = qEnvironmentVariableIntValue("RECHNER_LONG_PASTE_BYTES", &ok);
     return ok && bytes > 1 ? bytes : 100 * 1024;
-}
-
-// Pastes `text` over everything in `field`, as Ctrl+A, Ctrl+V from the keyboard do.
-void paste(TEdit* field, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace
@@ -80,8 +69,8 @@ private slots:
         qInfo("%lld characters: the report was up after %lld ms, closed after %lld ms", text.size(),
               shownAfter, clock.elapsed());
         QCOMPARE(reports.size(), 1);
-        QVERIFY(reports[0].text == conversionError.arg(text));
-        QVERIFY(reports[0].copiedByCtrlC.contains(conversionError.arg(text)));
+        QVERIFY(reports[0].text == conversionError(text));
+        QVERIFY(reports[0].copiedByCtrlC.contains(conversionError(text)));
         QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("vorher"));
         QCOMPARE(Form1->edtX2->text(), text);
     }
@@ -92,10 +81,10 @@ private slots:
     {
         const QString emoji = QStringLiteral("\U0001F600");
         const QString texts[] = {
-            conversionError.arg(QString(pasteLength() - 1, u'9') + u'x'),
+            conversionError(QString(pasteLength() - 1, u'9') + u'x'),
             // Characters of two UTF-16 units on both places where the text is cut.
-            conversionError.arg(emoji.repeated(pasteLength() / 2)),
-            conversionError.arg(QStringLiteral("1") + emoji.repeated(pasteLength() / 2)),
+            conversionError(emoji.repeated(pasteLength() / 2)),
+            conversionError(QStringLiteral("1") + emoji.repeated(pasteLength() / 2)),
         };
         for (const QString& text : texts) {
             TErrorReport report(QStringLiteral("rechner"), text, Form1);
@@ -111,7 +100,7 @@ private slots:
             // No half characters at the cut.
             QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
 
-            QCOMPARE(report.text(), text);
+            QCOMPARE(report.fullText(), text);
             QVERIFY(report.copiedText().contains(u'\n' + text + u'\n'));
             const struct {
                 qsizetype start, length;  // of the selection in the label
@@ -132,7 +121,7 @@ private slots:
         }
 
         // A text that fits is shown as it is.
-        const QString shortText = conversionError.arg(QString(1500, u'9'));
+        const QString shortText = conversionError(QString(1500, u'9'));
         TErrorReport report(QStringLiteral("rechner"), shortText, Form1);
         QCOMPARE(report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), shortText);
     }
@@ -140,28 +129,32 @@ private slots:
     // The toolkit holds text as UTF-16: invalid UTF-8 arrives as U+FFFD (the clipboard and
     // every conversion into a QString replace it so), and is reported as shown. A NUL character
     // is kept and quoted like any other.
-    void strangeTextsAreQuotedAsShown()
+    void strangeTextIsQuotedAsShown_data()
     {
-        const struct {
-            const char* what;
-            QString text;
-        } cases[] = {
-            {"non-ASCII", QStringLiteral("Größe ½ €")},
-            {"NUL inside", QStringLiteral("1") + QChar(0) + QStringLiteral("2")},
-            {"NUL and umlaut", QStringLiteral("Grö") + QChar(0) + QStringLiteral("ße")},
-            {"invalid UTF-8", QString::fromUtf8("7\xff\xc3(")},
-            {"outside the BMP", QStringLiteral("1\U0001F600")},
-            {"right-to-left", QStringLiteral("\u05D0\u05D1 12")},
-        };
-        for (const auto& c : cases) {
-            paste(Form1->edtX1, c.text);
-            QVERIFY2(Form1->edtX1->text() == c.text, c.what);
-            Form1->edtX2->setText("2");
-            const auto reports = closingReports([] { QTest::mouseClick(Form1->btnMal, Qt::LeftButton); });
-            QCOMPARE(reports.size(), 1);
-            QVERIFY2(reports[0].text == conversionError.arg(c.text), c.what);
-            QCOMPARE(Form1->edtAusgabe->text(), QString());
-        }
+        QTest::addColumn<QString>("text");
+        QTest::newRow("non-ASCII") << QStringLiteral("Größe ½ €");
+        QTest::newRow("NUL inside") << QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        QTest::newRow("NUL and umlaut") << QStringLiteral("Grö") + QChar(0) + QStringLiteral("ße");
+        QTest::newRow("invalid UTF-8") << QString::fromUtf8("7\xff\xc3(");
+        QTest::newRow("outside the BMP") << QStringLiteral("1\U0001F600");
+        QTest::newRow("right-to-left") << QStringLiteral("\u05D0\u05D1 12");
+        QTest::newRow("tab") << QStringLiteral("1\t2");
+    }
+
+    void strangeTextIsQuotedAsShown()
+    {
+        QFETCH(QString, text);
+        paste(Form1->edtX1, text);
+        QCOMPARE(Form1->edtX1->text(), text);
+        Form1->edtX2->setText("2");
+        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnMal, Qt::LeftButton); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].text, conversionError(text));
+        QCOMPARE(Form1->edtAusgabe->text(), QString());
+    }
+
+    void invalidUtf8BecomesReplacementCharacters()
+    {
         QCOMPARE(QString::fromUtf8("7\xff\xc3("), QStringLiteral("7\uFFFD\uFFFD("));
     }
 };
