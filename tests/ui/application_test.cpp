@@ -68,6 +68,16 @@ private slots:
         QTest::newRow("blanks") << "/x/x1 PLUS x2" << "x1 plus x2";
         QTest::newRow("hidden file") << "/x/.versteckt" << "";
         QTest::newRow("outside the BMP") << "/x/\xF0\x9D\x90\x80" "BC" << "\xF0\x9D\x90\x80" "bc";
+        // Only the path's first 255 characters count.
+        const QString dir248 = "/" + QString(246, u'd') + "/";
+        const QString dir252 = "/" + QString(250, u'd') + "/";
+        QTest::newRow("255 characters") << dir248 + "RECHNER" << "Rechner";
+        QTest::newRow("cut inside the name") << dir252 + "CALCULATOR.EXE" << "Cal";
+        QTest::newRow("cut before the dot") << dir248 + "RECHNERX.EXE" << "Rechner";
+        QTest::newRow("cut inside the directory") << "/" + QString(300, u'a') + "/rechner" << QString(254, u'a');
+        QTest::newRow("cut after a slash") << "/" + QString(253, u'a') + "/rechner" << "";
+        QTest::newRow("character of two units at the cut")
+            << dir252 + "AB\U0001D400CD" << "Ab\U0001D400";
     }
 
     void titleOfExecutable()
