@@ -23,7 +23,10 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 public:
-    void beforeInitialize() {}
+    void beforeInitialize() { applicationFont_ = QApplication::font(); }
+
+private:
+    QFont applicationFont_;
 
 private slots:
     void initTestCase()
@@ -58,6 +61,9 @@ private slots:
         const QFontInfo font(Form1->btnDivision->font());
         QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(font.pixelSize(), 11);
+        // The window's font is its own: other windows (the error report) keep the application's.
+        QCOMPARE(QApplication::font(), applicationFont_);
+        QVERIFY(QApplication::font() != Form1->font());
     }
 
     void controlAsDescribed_data()

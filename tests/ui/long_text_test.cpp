@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 
 namespace {
 
@@ -21,6 +24,30 @@ qsizetype pasteLength()
     bool ok = false;
     const int bytes = qEnvironmentVariableIntValue("RECHNER_LONG_PASTE_BYTES", &ok);
     return ok && bytes > 1 ? bytes : 100 * 1024;
+}
+
+// The label's text as the user reads it, without the zero-width spaces that let long words break.
+QString visibleText(const QLabel* label)
+{
+    return QString(label->text()).remove(u'\u200B');
+}
+
+// Selects `length` visible characters from the `start`th on, as a mouse would.
+void select(QLabel* label, qsizetype start, qsizetype length)
+{
+    const QString shown = label->text();
+    const auto labelPosition = [&shown](qsizetype visible) {
+        qsizetype i = 0;
+        for (qsizetype seen = 0; i < shown.size(); ++i) {
+            if (shown[i] == u'\u200B')
+                continue;
+            if (seen++ == visible)
+                break;
+        }
+        return i;
+    };
+    const qsizetype from = labelPosition(start);
+    label->setSelection(static_cast<int>(from), static_cast<int>(labelPosition(start + length) - from));
 }
 
 }  // namespace
@@ -89,41 +116,103 @@ private slots:
         for (const QString& text : texts) {
             TErrorReport report(QStringLiteral("rechner"), text, Form1);
             report.show();
-            const auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            const QString shown = label->text();
-            QVERIFY(shown.size() <= 2 * TErrorReport::shownEnds + 1);
-            const qsizetype cut = shown.indexOf(u'\u2026');
+            auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const QString visible = visibleText(label);
+            QVERIFY(visible.size() <= 2 * TErrorReport::shownEnds + 1);
+            const qsizetype cut = visible.indexOf(u'\u2026');
             QVERIFY(cut >= TErrorReport::shownEnds - 1);
-            QVERIFY(text.startsWith(shown.left(cut)));
-            QVERIFY(text.endsWith(shown.mid(cut + 1)));
-            QVERIFY(shown.endsWith(QStringLiteral("' ist kein gültiger Gleitkommawert.")));
+            QVERIFY(text.startsWith(visible.left(cut)));
+            QVERIFY(text.endsWith(visible.mid(cut + 1)));
+            QVERIFY(visible.endsWith(QStringLiteral("' ist kein gültiger Gleitkommawert.")));
             // No half characters at the cut.
-            QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
+            QCOMPARE(QString::fromUtf8(visible.toUtf8()), visible);
 
             QCOMPARE(report.fullText(), text);
             QVERIFY(report.copiedText().contains(u'\n' + text + u'\n'));
             const struct {
-                qsizetype start, length;  // of the selection in the label
+                qsizetype start, length;  // of the selection, in visible characters
                 qsizetype wholeStart, wholeLength;
             } selections[] = {
                 {2, cut - 4, 2, cut - 4},
-                {2, shown.size() - 4, 2, text.size() - 4},
-                {cut, 1, cut, text.size() - (shown.size() - 1)},
-                {cut + 1, shown.size() - cut - 1, text.size() - (shown.size() - cut - 1), shown.size() - cut - 1},
+                {2, visible.size() - 4, 2, text.size() - 4},
+                {cut, 1, cut, text.size() - (visible.size() - 1)},
+                {cut + 1, visible.size() - cut - 1, text.size() - (visible.size() - cut - 1), visible.size() - cut - 1},
             };
             for (const auto& s : selections) {
-                const_cast<QLabel*>(label)->setSelection(s.start, s.length);
+                select(label, s.start, s.length);
                 QApplication::clipboard()->clear();
-                QTest::keyClick(const_cast<QLabel*>(label), Qt::Key_C, Qt::ControlModifier);
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
                 QCOMPARE(QApplication::clipboard()->text(), text.mid(s.wholeStart, s.wholeLength));
             }
             report.close();
         }
 
-        // A text that fits is shown as it is.
+        // A text that fits is shown whole.
         const QString shortText = conversionError(QString(1500, u'9'));
         TErrorReport report(QStringLiteral("rechner"), shortText, Form1);
-        QCOMPARE(report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), shortText);
+        QCOMPARE(visibleText(report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))), shortText);
+    }
+
+    // A long word breaks inside the box, which stays on the screen; what is copied is the text.
+    void longWordWrapsInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("operand");
+        QTest::newRow("150 digits and x") << QString(150, u'1') + u'x';
+        QTest::newRow("1500 digits and x") << QString(1500, u'7') + u'x';
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600").repeated(200);
+        QTest::newRow("combining marks") << QStringLiteral("a\u0308").repeated(200);
+        QTest::newRow("words and a long one") << "Größe " + QString(120, u'5') + " Ende";
+    }
+
+    void longWordWrapsInsideTheBox()
+    {
+        QFETCH(QString, operand);
+        Form1->edtX1->setText(operand);
+        Form1->edtX2->setText("1");
+        QRect box;
+        QRect screen;
+        QRect labelRect;
+        QRect textRect;
+        QString copiedFromLabel;
+        QString copiedFromMenu;
+        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnPlus, Qt::LeftButton); },
+                                            CloseBy::Return, [&](TErrorReport& report) {
+            auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            box = report.frameGeometry();
+            screen = report.screen()->availableGeometry();
+            labelRect = label->geometry();
+            // Where the label's text goes, broken as the label breaks it, at its width.
+            textRect = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
+                                                         label->text());
+            label->setSelection(0, static_cast<int>(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copiedFromLabel = QApplication::clipboard()->text();
+            QApplication::clipboard()->clear();
+            // The label's context menu: "Kopieren" is its first entry.
+            QTimer::singleShot(0, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Down);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(label, &menuEvent);
+            copiedFromMenu = QApplication::clipboard()->text();
+        });
+        QCOMPARE(reports.size(), 1);
+        const QString text = conversionError(operand);
+        QCOMPARE(reports[0].text, text);
+        QCOMPARE(reports[0].copiedByCtrlC, "---------------------------\n" + Application->Title()
+                                               + "\n---------------------------\n" + text
+                                               + "\n---------------------------\nOK   \n"
+                                                 "---------------------------\n");
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4").arg(box.x()).arg(box.y())
+                                                      .arg(box.width()).arg(box.height())));
+        QVERIFY2(textRect.width() <= labelRect.width() && textRect.height() <= labelRect.height(),
+                 qPrintable(QStringLiteral("text %1x%2 in a label of %3x%4").arg(textRect.width())
+                                .arg(textRect.height()).arg(labelRect.width()).arg(labelRect.height())));
+        QCOMPARE(copiedFromLabel, text);
+        QCOMPARE(copiedFromMenu, text);
     }
 
     // The toolkit holds text as UTF-16: invalid UTF-8 arrives as U+FFFD (the clipboard and

@@ -44,12 +44,13 @@ TButton* button(const QString& name)
     return Form1->findChild<TButton*>(name);
 }
 
-QList<SeenReport> closingReports(const std::function<void()>& action, CloseBy how)
+QList<SeenReport> closingReports(const std::function<void()>& action, CloseBy how,
+                                 const std::function<void(TErrorReport&)>& inspect)
 {
     QList<SeenReport> seen;
     QTimer poll;
     poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&seen, how] {
+    QObject::connect(&poll, &QTimer::timeout, [&seen, how, &inspect] {
         auto* box = qobject_cast<TErrorReport*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
@@ -69,6 +70,8 @@ QList<SeenReport> closingReports(const std::function<void()>& action, CloseBy ho
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
         report.copiedByCtrlC = QApplication::clipboard()->text();
         seen << report;
+        if (inspect)
+            inspect(*box);
         switch (how) {
         case CloseBy::Return:
             QTest::keyClick(target, Qt::Key_Return);

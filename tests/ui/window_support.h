@@ -45,10 +45,14 @@ struct SeenReport {
 // How a test closes an error report: as a user does, with Return, with Escape or by clicking OK.
 enum class CloseBy { Return, Escape, ClickOk };
 
-// Runs `action` and closes every error report it opens, after recording it and pressing
-// Ctrl+C in it. It looks at every turn of the box's event loop, so a report costs no timer
-// period (a single zero-delay shot would fire before a box opened from a key event is up).
-QList<SeenReport> closingReports(const std::function<void()>& action, CloseBy how = CloseBy::Return);
+class TErrorReport;
+
+// Runs `action` and closes every error report it opens, after recording it, pressing Ctrl+C in
+// it and handing it to `inspect`. It looks at every turn of the box's event loop, so a report
+// costs no timer period (a single zero-delay shot would fire before a box opened from a key
+// event is up).
+QList<SeenReport> closingReports(const std::function<void()>& action, CloseBy how = CloseBy::Return,
+                                 const std::function<void(TErrorReport&)>& inspect = {});
 
 #define RECHNER_QTEST_MAIN(TestObject)                                                             \
     int main(int argc, char** argv)                                                                \
