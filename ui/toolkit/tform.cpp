@@ -97,15 +97,19 @@ void TForm::Loaded()
     }
     scaleControls();
 
-    auto* content = new QWidget;
+    // Inside the form from the start: a control moved into a parentless widget would take the
+    // application's font for a moment, and lay itself out in it.
+    auto* content = new QWidget(this);
     QRect controlsArea(0, 0, 0, 0);
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == content)
+            continue;
         control->setParent(content);
         controlsArea |= control->geometry();
     }
     content->setMinimumSize(controlsArea.right() + 1, controlsArea.bottom() + 1);
 
-    scrollArea_ = new QScrollArea;
+    scrollArea_ = new QScrollArea(this);
     // A frame would shift every control off its position, and the area itself must never
     // become a tab stop between the controls.
     scrollArea_->setFrameShape(QFrame::NoFrame);
