@@ -18,6 +18,34 @@ struct HeldMessage {
     QString text;
 };
 
+// An environment variable's value as the message quotes it: on the one line, whatever it holds.
+QString quotedVariable(const char* name)
+{
+    QString value = qEnvironmentVariable(name);
+    for (QChar& c : value) {
+        if (!c.isPrint())
+            c = u'?';
+    }
+    return value;
+}
+
+QString failedStartMessage()
+{
+    const QString platform = quotedVariable("QT_QPA_PLATFORM");
+    const QString display = quotedVariable("DISPLAY");
+    const QString wayland = quotedVariable("WAYLAND_DISPLAY");
+    QString reason;
+    if (!platform.isEmpty())
+        reason = QStringLiteral("die Plattform \"%1\" (QT_QPA_PLATFORM) lässt sich nicht starten").arg(platform);
+    else if (display.isEmpty() && wayland.isEmpty())
+        reason = QStringLiteral("keine Anzeige, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
+    else if (!display.isEmpty())
+        reason = QStringLiteral("die Anzeige \"%1\" ist nicht erreichbar").arg(display);
+    else
+        reason = QStringLiteral("die Anzeige \"%1\" (WAYLAND_DISPLAY) ist nicht erreichbar").arg(wayland);
+    return QStringLiteral("rechner: Das Fenster kann nicht geöffnet werden: %1.").arg(reason);
+}
+
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage>* heldMessages = nullptr;
 
@@ -36,23 +64,6 @@ void holdDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 }  // namespace
-
-QString failedStartMessage()
-{
-    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    QString reason;
-    if (!platform.isEmpty())
-        reason = QStringLiteral("die Plattform \"%1\" (QT_QPA_PLATFORM) lässt sich nicht starten").arg(platform);
-    else if (display.isEmpty() && wayland.isEmpty())
-        reason = QStringLiteral("keine Anzeige, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");
-    else if (!display.isEmpty())
-        reason = QStringLiteral("die Anzeige \"%1\" ist nicht erreichbar").arg(display);
-    else
-        reason = QStringLiteral("die Anzeige \"%1\" (WAYLAND_DISPLAY) ist nicht erreichbar").arg(wayland);
-    return QStringLiteral("rechner: Das Fenster kann nicht geöffnet werden: %1.").arg(reason);
-}
 
 QString executablePath(const char* argv0)
 {

@@ -26,9 +26,6 @@ ToolkitStart& prepareToolkitStart(const QString& programName);
 // Call once the QApplication exists: from here on Qt's messages go where they went before.
 void toolkitStarted();
 
-// The one line a failed start writes (without its line end); public for the tests.
-QString failedStartMessage();
-
 // The executable's full path, read before Qt is started: from the system where it tells,
 // otherwise from argv[0] as given.
 QString executablePath(const char* argv0);

@@ -64,6 +64,7 @@ if [[ "$case_name" == no-display ]]; then
   check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" QT_QPA_PLATFORM=
   check_failed_start "a display that is not there" DISPLAY=:65432
   check_failed_start "an unknown platform" QT_QPA_PLATFORM=keine
+  check_failed_start "a display name over two lines" DISPLAY=$':1\n2'
   echo "PASS: $case_name"
   exit 0
 fi
