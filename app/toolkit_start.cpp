@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -60,7 +60,7 @@ void holdDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
     const QByteArray line = failedStartMessage().toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
-    _exit(1);
+    std::_Exit(1);
 }
 
 }  // namespace
