@@ -60,14 +60,6 @@ void TForm::takeFinalFont()
         final.setPixelSize(scaled(designPixels, screenPixelsPerInch(this), designDpi));
     }
     setFont(final);
-
-    // A line edit lays out its (empty) text once in the application's font before it takes the
-    // form's, which would load a font that no control uses: the application's font is the
-    // form's until the controls exist, and then the application's own again.
-    if (!applicationFont_) {
-        applicationFont_ = QApplication::font();
-        QApplication::setFont(final);
-    }
 }
 
 void TForm::scaleControls()
@@ -136,8 +128,14 @@ void TForm::Loaded()
 bool TForm::event(QEvent* event)
 {
     // uic sets the description's font first, before it creates any control.
-    if (event->type() == QEvent::FontChange && !fontTaken_ && findChildren<QWidget*>().isEmpty())
+    if (event->type() == QEvent::FontChange && !fontTaken_ && findChildren<QWidget*>().isEmpty()) {
         takeFinalFont();
+        // A line edit lays out its (empty) text once in the application's font before it takes
+        // the form's, which would load a font that no control uses: the application's font is
+        // the form's until the controls exist (Loaded), and then the application's own again.
+        applicationFont_ = QApplication::font();
+        QApplication::setFont(font());
+    }
 
     // A window manager frames the window after it is shown, and the first move tells; a
     // platform that draws its own frame knows it when showing.
