@@ -1,9 +1,11 @@
 #include "app/application.h"
 
 #include "app/error_report.h"
+#include "app/toolkit_start.h"
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "ui/format_settings.h"
+#include "ui/toolkit/error_hook.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -17,7 +19,13 @@ TApplication* Application = nullptr;
 
 QString applicationTitle(const QString& executablePath)
 {
-    const QString fileName = QFileInfo(executablePath).fileName();
+    // The system's buffer for the path holds 255 characters; a longer path is cut there (never
+    // inside a character of two UTF-16 units) before its name is taken.
+    constexpr qsizetype longestPath = 255;
+    qsizetype units = 0;
+    for (qsizetype characters = 0; characters < longestPath && units < executablePath.size(); ++characters)
+        units += executablePath[units].isHighSurrogate() && units + 1 < executablePath.size() ? 2 : 1;
+    const QString fileName = QFileInfo(executablePath.left(units)).fileName();
     QString title = fileName.left(fileName.indexOf(u'.'));
     if (title.isEmpty())
         return title;
@@ -26,15 +34,26 @@ QString applicationTitle(const QString& executablePath)
     return title.left(firstLength) + title.mid(firstLength).toLower();
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(applicationTitle(applicationFilePath()))
+TApplication::TApplication(int argc, char** argv)
+    : TApplication(prepareToolkitStart(applicationTitle(executablePath(argc > 0 ? argv[0] : nullptr))))
 {
+}
+
+// Qt takes the title as the program's name, so wherever it names the program by itself (the
+// caption it puts on a window without one, the window class) it says what the error reports
+// say; for an empty title that is nothing.
+TApplication::TApplication(ToolkitStart& start)
+    : QApplication(start.argc, start.argv), title_(start.programName)
+{
+    toolkitStarted();
     Application = this;
+    SetExceptionHandler([this](QObject* Sender) { HandleException(Sender); });
 }
 
 TApplication::~TApplication()
 {
     mainForm_.reset();
+    SetExceptionHandler({});
     Application = nullptr;
 }
 

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+struct ToolkitStart;
+
 namespace calc {
 class Exception;
 }
@@ -17,7 +19,8 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    // The command line is ignored: Qt is started with the program's name alone (toolkit_start.h).
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     void Initialize();
@@ -52,6 +55,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    explicit TApplication(ToolkitStart& start);
+
     QString title_;
     QTranslator qtTexts_;
     std::unique_ptr<QWidget> mainForm_;
@@ -60,6 +65,7 @@ private:
 // The application object while it exists.
 extern TApplication* Application;
 
-// The title for an executable at `executablePath`: its file name without directory and without
-// everything from the first ".", every character after the first in lower case.
+// The title for an executable at `executablePath`: of the path's first 255 characters, the file
+// name without directory and without everything from the first ".", every character after the
+// first in lower case. A name that begins with "." gives an empty title.
 QString applicationTitle(const QString& executablePath);

@@ -7,9 +7,11 @@
 // first paint is done, asks the window to close as the window manager's close button does
 // (WM_DELETE_WINDOW) and waits for the program to end. Prints one line:
 //
-//   <ms until visible> <peak resident KB> <exit status>
+//   <ms until visible> <CPU ms until visible> <peak resident KB> <exit status>
 //
-// The peak resident size is the child's own, from wait4(). Exit status 1 and a message when
+// The CPU time is what all the program's threads had run when its window was found viewable
+// (from /proc/PID/task/*/schedstat, in nanoseconds), so it hardly depends on how busy the
+// machine is. The peak resident size is the child's own, from wait4(). Exit status 1 and a message when
 // the window does not show within 20 s or the program does not end within 10 s of the close.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,6 +20,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 #include <chrono>
 #include <csignal>
@@ -74,6 +78,31 @@ int fail(pid_t child, const char* message)
     return 1;
 }
 
+// CPU time of every thread of `pid` so far, in milliseconds; -1 when it cannot be read.
+double cpuMilliseconds(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    unsigned long long total = 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        char statPath[320];
+        std::snprintf(statPath, sizeof statPath, "%s/%s/schedstat", path, task->d_name);
+        if (FILE* stat = std::fopen(statPath, "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(stat, "%llu", &ns) == 1)
+                total += ns;
+            std::fclose(stat);
+        }
+    }
+    closedir(tasks);
+    return static_cast<double>(total) / 1e6;
+}
+
 // A window that vanished between the look-up and a request is not an error worth stopping for.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -116,6 +145,7 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double visibleMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double cpuMs = cpuMilliseconds(child);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     XEvent close{};
@@ -136,7 +166,7 @@ int main(int argc, char** argv)
             return fail(child, "the program did not end within 10 s of closing its window");
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    std::printf("%.1f %ld %d\n", visibleMs, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    std::printf("%.1f %.1f %ld %d\n", visibleMs, cpuMs, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     XCloseDisplay(display);
     return 0;
 }

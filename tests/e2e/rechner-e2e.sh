@@ -6,9 +6,19 @@
 #   rechner-e2e.sh RECHNER CASE
 #
 # CASE is one of
-#   sum    2 + 3 shows "5,00"; closing the window ends the program with exit code 0
-#   error  both fields empty: an error report titled "rechner" appears, Return closes it,
-#          the output field keeps its earlier result, and the window works on as before
+#   sum           2 + 3 shows "5,00"; closing the window ends the program with exit code 0
+#   error         both fields empty: an error report titled "rechner" appears, Return closes
+#                 it, the output field keeps its earlier result, and the window works on
+#   paste         "5\n" copied as from a terminal, pasted into x1: 5 + 1 shows "6,00"
+#   command-line  Qt's options on the command line (-qwindowtitle Hallo, -qwindowgeometry,
+#                 -style, -platform, -reverse) change nothing: "Form1" at 192,114, 696 x 480
+#   hidden-title  a copy named ".hidden" gives its error reports an empty caption, empty for
+#                 the window manager too (WM_NAME and _NET_WM_NAME)
+#   long-path     a copy whose full path is longer than 255 characters takes its title from
+#                 the path's first 255 characters
+#   resolution    at "Xft.dpi: 192" the outer window stays 696 x 480 at 192,114 and the
+#                 controls, twice as large, still compute
+#   no-display    without any display: status 1 and one line on standard error (no Xvfb)
 #
 # Every wait is bounded, and a watchdog ends the whole run well inside a minute, so a
 # missing window or a stuck program fails the test instead of hanging it.
@@ -28,13 +38,35 @@ BTN_PLUS=(272 40)
 BTN_MAL=(272 152)
 EDT_AUSGABE=(480 48)
 
-for tool in Xvfb openbox dbus-daemon xdotool xclip; do
+for tool in Xvfb openbox dbus-daemon xdotool xclip xprop xrdb; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
 done
 [[ -x "$rechner" ]] || { echo "FAIL: no executable at $rechner"; exit 1; }
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
   echo "FAIL: the locale de_DE.UTF-8 is not generated (scripts/install-deps generates it)"
   exit 1
+fi
+
+# Without any display: one line on standard error and status 1, not Qt's abort (134, core).
+if [[ "$case_name" == no-display ]]; then
+  check_failed_start() {  # WHAT, then the environment changes for env
+    local what=$1 out rc lines
+    shift
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
+          timeout 20 "$rechner" 2>&1 >/dev/null)
+    rc=$?
+    lines=$(printf '%s' "$out" | grep -c '')
+    [[ $rc -eq 1 ]] || { echo "FAIL: $what: exit status $rc, expected 1; it wrote: $out"; exit 1; }
+    [[ $lines -eq 1 && "$out" == "rechner: Das Fenster kann nicht geöffnet werden: "* ]] ||
+      { echo "FAIL: $what: expected one line on standard error, got $lines: $out"; exit 1; }
+    echo "ok: $what: status 1, \"$out\""
+  }
+  check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" QT_QPA_PLATFORM=
+  check_failed_start "a display that is not there" DISPLAY=:65432
+  check_failed_start "an unknown platform" QT_QPA_PLATFORM=keine
+  check_failed_start "a display name over two lines" DISPLAY=$':1\n2'
+  echo "PASS: $case_name"
+  exit 0
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
@@ -232,15 +264,51 @@ close_and_check_exit() {
 }
 
 # --- the calculator -------------------------------------------------------------------------
-LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$rechner" >"$work/rechner.log" 2>&1 &
-app_pid=$!
-wait_for_window Form1 15
-window=$found_window
-xdo windowactivate --sync "$window"
-echo "ok: the window \"Form1\" appeared"
+# Starts PROGRAM [ARGS...] and waits for its window "Form1" ($window).
+start_rechner() {
+  LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$@" >"$work/rechner.log" 2>&1 &
+  app_pid=$!
+  wait_for_window Form1 15
+  window=$found_window
+  xdo windowactivate --sync "$window"
+  echo "ok: the window \"Form1\" appeared"
+}
+
+# The outer window (frame included) as "X,Y WxH", from the client area and the frame's extents.
+outer_geometry() {
+  local left right top bottom info x y w h
+  read -r left right top bottom <<<"$(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  # xdotool's position of a framed window is off by the frame; xwininfo's absolute one is not.
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  echo "$((x - left)),$((y - top)) $((w + left + right))x$((h + top + bottom))"
+}
+
+expect_outer_geometry() {
+  local geometry
+  geometry=$(outer_geometry)
+  [[ "$geometry" == "192,114 696x480" ]] || fail "$1: the outer window is $geometry, expected 192,114 696x480"
+  echo "ok: $1: the outer window is $geometry"
+}
+
+# Waits for a visible window of the calculator other than the main window ($found_window).
+wait_for_report() {
+  local i w
+  for i in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+      [[ "$w" != "$window" ]] && { found_window=$w; return 0; }
+    done
+    sleep 0.1
+  done
+  fail "no error report appeared within 10 s"
+}
 
 case "$case_name" in
   sum)
+    start_rechner "$rechner"
     type_into "${EDT_X1[@]}" 2
     type_into "${EDT_X2[@]}" 3
     click_at "${BTN_PLUS[@]}"
@@ -256,6 +324,7 @@ case "$case_name" in
     close_and_check_exit
     ;;
   error)
+    start_rechner "$rechner"
     type_into "${EDT_X1[@]}" 2
     type_into "${EDT_X2[@]}" 3
     click_at "${BTN_PLUS[@]}"
@@ -287,8 +356,88 @@ case "$case_name" in
     expect_output "14,00" "7 x1*x2 2 after the error"
     close_and_check_exit
     ;;
+  paste)
+    start_rechner "$rechner"
+    # What a terminal or a spreadsheet puts into the clipboard: the number and a line break.
+    printf '5\n' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    marker_pid=$!
+    sleep 0.3
+    click_at "${EDT_X1[@]}"
+    xdo key ctrl+a ctrl+v
+    type_into "${EDT_X2[@]}" 1
+    click_at "${BTN_PLUS[@]}"
+    expect_output "6,00" "pasted \"5\\n\" x1+x2 1"
+    read_field "${EDT_X1[@]}"
+    [[ "$clipboard" == "5" ]] || fail "x1 holds \"$clipboard\" after the paste, expected \"5\""
+    echo "ok: x1 holds \"5\" without the line break"
+    close_and_check_exit
+    ;;
+  command-line)
+    start_rechner "$rechner" -qwindowtitle Hallo -qwindowgeometry 300x200+0+0 -style windows \
+      -platform offscreen -reverse
+    timeout 2 xdotool search --name '^Hallo$' >/dev/null 2>&1 && fail "a window \"Hallo\" appeared"
+    expect_outer_geometry "rechner -qwindowtitle Hallo …"
+    type_into "${EDT_X1[@]}" 2
+    type_into "${EDT_X2[@]}" 3
+    click_at "${BTN_PLUS[@]}"
+    expect_output "5,00" "2 x1+x2 3, controls where the description puts them"
+    close_and_check_exit
+    ;;
+  hidden-title)
+    cp "$rechner" "$work/.hidden"
+    start_rechner "$work/.hidden"
+    click_at "${BTN_PLUS[@]}"
+    wait_for_report
+    box=$found_window
+    for property in WM_NAME _NET_WM_NAME; do
+      value=$(xprop -id "$box" "$property")
+      [[ "$value" =~ ^$property\([A-Z0-9_]+\)\ =\ (\"\")?$ ]] ||
+        fail "the error report of .hidden has $value, expected an empty $property"
+      echo "ok: the error report of .hidden has an empty caption: $value"
+    done
+    xdo windowactivate --sync "$box"
+    xdo key Return
+    close_and_check_exit
+    ;;
+  long-path)
+    # A directory of 249 characters, then the name: the path's first 255 characters end in "RECHN".
+    dir=$(realpath "$work")
+    while ((${#dir} < 220)); do dir="$dir/$(printf 'v%.0s' $(seq 20))"; done
+    dir="$dir/$(printf 'w%.0s' $(seq $((248 - ${#dir}))))"
+    mkdir -p "$dir"
+    cp "$rechner" "$dir/RECHNERMITLANGEMNAMEN.BIN"
+    ((${#dir} == 249)) || fail "could not build the long path (${#dir})"
+    start_rechner "$dir/RECHNERMITLANGEMNAMEN.BIN"
+    click_at "${BTN_PLUS[@]}"
+    wait_for_window Rechn 10
+    echo "ok: the error report of a program at a path of $((${#dir} + 22)) characters is titled \"Rechn\""
+    xdo windowactivate --sync "$found_window"
+    xdo key Return
+    close_and_check_exit
+    ;;
+  resolution)
+    echo "Xft.dpi: 192" | xrdb -merge || fail "xrdb could not set Xft.dpi"
+    start_rechner "$rechner"
+    expect_outer_geometry "at 192 dpi"
+    # The controls are twice as large; the fields and the first button are inside the window.
+    type_into $((EDT_X1[0] * 2)) $((EDT_X1[1] * 2)) 7
+    type_into $((EDT_X2[0] * 2)) $((EDT_X2[1] * 2)) 2
+    click_at $((BTN_PLUS[0] * 2)) $((BTN_PLUS[1] * 2))
+    # The output field lies beyond the right edge: six tabs from the button bring it into view.
+    mark_clipboard
+    for _ in 1 2 3 4 5 6; do xdo key Tab; done
+    xdo key ctrl+a ctrl+c
+    paste_clipboard
+    [[ "$clipboard" == "9,00" ]] || fail "at 192 dpi the output field shows \"$clipboard\", expected \"9,00\""
+    echo "ok: at 192 dpi 7 x1+x2 2 shows \"9,00\""
+    if [[ -n "$screenshot" ]]; then
+      import -silent -frame -window "$window" "$screenshot" || fail "no screenshot taken"
+      echo "ok: screenshot saved to $screenshot"
+    fi
+    close_and_check_exit
+    ;;
   *)
-    fail "unknown case \"$case_name\" (sum, error)"
+    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, no-display)"
     ;;
 esac
 echo "PASS: $case_name"

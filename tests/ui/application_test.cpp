@@ -1,7 +1,7 @@
 // The application object: title, decimal separator, the toolkit's German texts, the icon, and
 // the default error handler with its error report, reached the way the window reaches it (an
 // OnClick handler that throws).
-#include "report_watch.h"
+#include "window_support.h"
 
 #include "app/error_report.h"
 #include "calc/errors.h"
@@ -36,71 +36,96 @@ private slots:
         QCOMPARE(FormatSettings.decimalSeparator, ',');
     }
 
+    void titleOfExecutable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("lower case") << "/usr/bin/rechner" << "rechner";
+        QTest::newRow("upper case with suffix") << "/opt/CALC.EXE" << "Calc";
+        QTest::newRow("no directory") << "RECHNER" << "Rechner";
+        QTest::newRow("dots in directory and name") << "/home/a.b/mein.rechner.v2" << "mein";
+        QTest::newRow("first keeps its case") << "/tmp/rEchNer" << "rechner";
+        QTest::newRow("umlaut") << "/x/ÄRGER.bin" << "Ärger";
+        QTest::newRow("blanks") << "/x/x1 PLUS x2" << "x1 plus x2";
+        QTest::newRow("hidden file") << "/x/.versteckt" << "";
+        QTest::newRow("outside the BMP") << "/x/\xF0\x9D\x90\x80" "BC" << "\xF0\x9D\x90\x80" "bc";
+        // Only the path's first 255 characters count.
+        const QString dir248 = "/" + QString(246, u'd') + "/";
+        const QString dir252 = "/" + QString(250, u'd') + "/";
+        QTest::newRow("255 characters") << dir248 + "RECHNER" << "Rechner";
+        QTest::newRow("cut inside the name") << dir252 + "CALCULATOR.EXE" << "Cal";
+        QTest::newRow("cut before the dot") << dir248 + "RECHNERX.EXE" << "Rechner";
+        QTest::newRow("cut inside the directory") << "/" + QString(300, u'a') + "/rechner" << QString(254, u'a');
+        QTest::newRow("cut after a slash") << "/" + QString(253, u'a') + "/rechner" << "";
+        QTest::newRow("character of two units at the cut")
+            << dir252 + "AB\U0001D400CD" << "Ab\U0001D400";
+    }
+
     void titleOfExecutable()
     {
-        const struct {
-            const char* path;
-            const char* title;
-        } cases[] = {
-            {"/usr/bin/rechner", "rechner"},
-            {"/opt/CALC.EXE", "Calc"},
-            {"RECHNER", "Rechner"},
-            {"/home/a.b/mein.rechner.v2", "mein"},
-            {"/tmp/rEchNer", "rechner"},
-            {"/x/ÄRGER.bin", "Ärger"},
-            {"/x/x1 PLUS x2", "x1 plus x2"},
-            {"/x/.versteckt", ""},
-            {"/x/\xF0\x9D\x90\x80" "BC", "\xF0\x9D\x90\x80" "bc"},
-        };
-        for (const auto& c : cases)
-            QCOMPARE(applicationTitle(QString::fromUtf8(c.path)), QString::fromUtf8(c.title));
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(applicationTitle(path), title);
+    }
+
+    void titleOfThisExecutable()
+    {
         // This test's own executable is UI_App_Tests.bin.
         QCOMPARE(Application->Title(), QStringLiteral("Ui_app_tests"));
     }
 
     // From a throwing OnClick handler to what the report shows.
+    void errorFromAHandlerIsReported_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("message without full stop") << 0 << "Division durch Null.";
+        QTest::newRow("message with full stop") << 1 << "endet mit Punkt.";
+        QTest::newRow("empty message") << 2 << "";
+        QTest::newRow("markup") << 3 << "<b>x</b> <img src=a>.";
+        QTest::newRow("two lines") << 4 << "zwei\nZeilen.";
+        // Not one of ours: shown as an error without a message.
+        QTest::newRow("foreign exception") << 5 << "";
+    }
+
     void errorFromAHandlerIsReported()
     {
-        const struct {
-            std::function<void()> fault;
-            const char* text;
-        } cases[] = {
-            {[] { throw calc::EDivByZero(); }, "Division durch Null."},
-            {[] { throw calc::Exception("endet mit Punkt."); }, "endet mit Punkt."},
-            {[] { throw calc::Exception(""); }, ""},
-            {[] { throw calc::EConvertError("<b>x</b> <img src=a>"); }, "<b>x</b> <img src=a>."},
-            {[] { throw calc::Exception("zwei\nZeilen"); }, "zwei\nZeilen."},
-            // Not one of ours: shown as an error without a message.
-            {[] { throw std::runtime_error("intern"); }, ""},
+        QFETCH(int, fault);
+        QFETCH(QString, text);
+        const std::function<void()> faults[] = {
+            [] { throw calc::EDivByZero(); },
+            [] { throw calc::Exception("endet mit Punkt."); },
+            [] { throw calc::Exception(""); },
+            [] { throw calc::EConvertError("<b>x</b> <img src=a>"); },
+            [] { throw calc::Exception("zwei\nZeilen"); },
+            [] { throw std::runtime_error("intern"); },
         };
         TButton button;
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
-        for (const auto& c : cases) {
-            int runs = 0;
-            button.OnClick = [&](QObject* Sender) {
-                ++runs;
-                QCOMPARE(Sender, &button);
-                c.fault();
-            };
-            const auto reports = closingReports([&] { QTest::mouseClick(&button, Qt::LeftButton); });
-            QCOMPARE(runs, 1);
-            QCOMPARE(reports.size(), 1);
-            const SeenReport& report = reports[0];
-            QCOMPARE(report.caption, QStringLiteral("Ui_app_tests"));
-            QCOMPARE(report.text, QString::fromUtf8(c.text));
-            QCOMPARE(report.icon, QMessageBox::Critical);
-            QCOMPARE(report.buttons, QStringList{"OK"});
-            QCOMPARE(report.labelFormat, Qt::PlainText);
-            QVERIFY(report.selectableByMouse);
-            QCOMPARE(report.copiedByCtrlC, "---------------------------\n"
-                                           "Ui_app_tests\n"
-                                           "---------------------------\n"
-                                               + QString::fromUtf8(c.text)
-                                               + "\n---------------------------\n"
-                                                 "OK   \n"
-                                                 "---------------------------\n");
-        }
+        int runs = 0;
+        button.OnClick = [&](QObject* Sender) {
+            ++runs;
+            QCOMPARE(Sender, &button);
+            faults[fault]();
+        };
+        const auto reports = closingReports([&] { QTest::mouseClick(&button, Qt::LeftButton); });
+        QCOMPARE(runs, 1);
+        QCOMPARE(reports.size(), 1);
+        const SeenReport& report = reports[0];
+        QCOMPARE(report.caption, QStringLiteral("Ui_app_tests"));
+        QCOMPARE(report.text, text);
+        QCOMPARE(report.icon, QMessageBox::Critical);
+        QCOMPARE(report.buttons, QStringList{"OK"});
+        QCOMPARE(report.labelFormat, Qt::PlainText);
+        QVERIFY(report.selectableByMouse);
+        QCOMPARE(report.copiedByCtrlC, "---------------------------\n"
+                                       "Ui_app_tests\n"
+                                       "---------------------------\n"
+                                           + text
+                                           + "\n---------------------------\n"
+                                             "OK   \n"
+                                             "---------------------------\n");
     }
 
     void abortIsDroppedSilently()

@@ -1,8 +1,6 @@
 // The calculator window driven as a user drives it: keys go to the window, so Qt's focus
 // handling runs; clicks go to the buttons. Runs under de_DE.UTF-8, so results carry a ",".
-#include "report_watch.h"
-
-#include "ui/form1.h"
+#include "window_support.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,17 +11,10 @@
 
 namespace {
 
-const QString conversionError = QStringLiteral("'%1' ist kein gültiger Gleitkommawert.");
-
 QString focusName()
 {
     const QWidget* focus = QApplication::focusWidget();
     return focus ? focus->objectName() : QString();
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(Form1->windowHandle(), key, modifiers);
 }
 
 }  // namespace
@@ -32,7 +23,10 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 public:
-    void beforeInitialize() {}
+    void beforeInitialize() { applicationFont_ = QApplication::font(); }
+
+private:
+    QFont applicationFont_;
 
 private slots:
     void initTestCase()
@@ -49,43 +43,11 @@ private slots:
         Form1->edtX1->setFocus(Qt::OtherFocusReason);
     }
 
-    void formDescription()
+    void windowAsDescribed()
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
         // The outer window, frame included (the offscreen platform adds a thin one).
         QCOMPARE(Form1->frameGeometry(), QRect(192, 114, 696, 480));
-
-        const struct {
-            const char* name;
-            QRect geometry;
-            const char* caption;
-        } controls[] = {
-            {"edtX1", {96, 40, 105, 21}, ""},
-            {"edtX2", {96, 88, 105, 21}, ""},
-            {"btnPlus", {272, 40, 145, 33}, "x1+x2"},
-            {"btnMinus", {272, 96, 145, 33}, "x1-x2"},
-            {"btnMal", {272, 152, 145, 33}, "x1*x2"},
-            {"btnGeteilt", {272, 200, 145, 33}, "x1/x2"},
-            {"btnDivision", {272, 256, 145, 33}, "x1/x2 Ganzzahlendivison"},
-            {"btnRest", {440, 256, 145, 33}, "Rest"},
-            {"edtAusgabe", {480, 48, 153, 21}, ""},
-        };
-        for (const auto& c : controls) {
-            const auto* control = Form1->findChild<QWidget*>(c.name);
-            QVERIFY2(control, c.name);
-            QCOMPARE(QRect(control->mapTo(Form1, QPoint()), control->size()), c.geometry);
-            if (const auto* field = qobject_cast<const TEdit*>(control)) {
-                QCOMPARE(field->text(), QString());
-                QCOMPARE(field->isReadOnly(), field == Form1->edtAusgabe);
-            } else {
-                const auto* button = qobject_cast<const TButton*>(control);
-                QCOMPARE(button->text(), QString::fromUtf8(c.caption));
-                // Not cut: the caption with the style's margins fits the button.
-                const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
-                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - margin,
-                         c.name);
-            }
-        }
 
         // Labels size themselves to their caption, from their place in the description.
         for (const auto& [label, caption, topLeft] :
@@ -99,6 +61,43 @@ private slots:
         const QFontInfo font(Form1->btnDivision->font());
         QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(font.pixelSize(), 11);
+        // The window's font is its own: other windows (the error report) keep the application's.
+        QCOMPARE(QApplication::font(), applicationFont_);
+        QVERIFY(QApplication::font() != Form1->font());
+    }
+
+    void controlAsDescribed_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("edtX1") << QRect(96, 40, 105, 21) << "";
+        QTest::newRow("edtX2") << QRect(96, 88, 105, 21) << "";
+        QTest::newRow("btnPlus") << QRect(272, 40, 145, 33) << "x1+x2";
+        QTest::newRow("btnMinus") << QRect(272, 96, 145, 33) << "x1-x2";
+        QTest::newRow("btnMal") << QRect(272, 152, 145, 33) << "x1*x2";
+        QTest::newRow("btnGeteilt") << QRect(272, 200, 145, 33) << "x1/x2";
+        QTest::newRow("btnDivision") << QRect(272, 256, 145, 33) << "x1/x2 Ganzzahlendivison";
+        QTest::newRow("btnRest") << QRect(440, 256, 145, 33) << "Rest";
+        QTest::newRow("edtAusgabe") << QRect(480, 48, 153, 21) << "";
+    }
+
+    void controlAsDescribed()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        const auto* control = Form1->findChild<QWidget*>(QTest::currentDataTag());
+        QVERIFY(control);
+        QCOMPARE(QRect(control->mapTo(Form1, QPoint()), control->size()), geometry);
+        if (const auto* field = qobject_cast<const TEdit*>(control)) {
+            QCOMPARE(field->text(), QString());
+            QCOMPARE(field->isReadOnly(), field == Form1->edtAusgabe);
+        } else {
+            const auto* button = qobject_cast<const TButton*>(control);
+            QCOMPARE(button->text(), caption);
+            // Not cut: the caption with the style's margins fits the button.
+            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) <= button->width() - margin);
+        }
     }
 
     void scrollBarsWhenSmallerThanTheControls()
@@ -118,67 +117,85 @@ private slots:
         QCOMPARE(Form1->btnPlus->mapTo(Form1, QPoint()), QPoint(272, 40));
     }
 
-    void eachButtonRunsItsOperation()
+    void buttonRunsItsOperation_data()
     {
-        const struct {
-            TButton* TForm1::*button;
-            const char* x1;
-            const char* x2;
-            const char* expected;
-        } cases[] = {
-            {&TForm1::btnPlus, "7", "2", "9,00"},
-            {&TForm1::btnMinus, "7", "2", "5,00"},
-            {&TForm1::btnMal, "7", "2", "14,00"},
-            {&TForm1::btnGeteilt, "7", "2", "3,50"},
-            {&TForm1::btnDivision, "7", "2", "3"},
-            {&TForm1::btnRest, "7", "2", "1"},
-            {&TForm1::btnRest, "-7", "2", "-1"},
-            {&TForm1::btnGeteilt, "0,1", "0,2", "0,50"},
-        };
-        for (const auto& c : cases) {
-            Form1->edtX1->setText(c.x1);
-            Form1->edtX2->setText(c.x2);
-            QTest::mouseClick(Form1->*c.button, Qt::LeftButton);
-            QCOMPARE(Form1->edtAusgabe->text(), QString::fromUtf8(c.expected));
-            // Nothing but the output field changes.
-            QCOMPARE(Form1->edtX1->text(), QString::fromUtf8(c.x1));
-            QCOMPARE(Form1->edtX2->text(), QString::fromUtf8(c.x2));
-        }
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("x1");
+        QTest::addColumn<QString>("x2");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("sum") << "btnPlus" << "7" << "2" << "9,00";
+        QTest::newRow("difference") << "btnMinus" << "7" << "2" << "5,00";
+        QTest::newRow("product") << "btnMal" << "7" << "2" << "14,00";
+        QTest::newRow("quotient") << "btnGeteilt" << "7" << "2" << "3,50";
+        QTest::newRow("integer quotient") << "btnDivision" << "7" << "2" << "3";
+        QTest::newRow("remainder") << "btnRest" << "7" << "2" << "1";
+        QTest::newRow("negative remainder") << "btnRest" << "-7" << "2" << "-1";
+        QTest::newRow("decimal comma") << "btnGeteilt" << "0,1" << "0,2" << "0,50";
+    }
+
+    void buttonRunsItsOperation()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, x1);
+        QFETCH(QString, x2);
+        QFETCH(QString, expected);
+        Form1->edtX1->setText(x1);
+        Form1->edtX2->setText(x2);
+        QTest::mouseClick(::button(button), Qt::LeftButton);
+        QCOMPARE(Form1->edtAusgabe->text(), expected);
+        // Nothing but the output field changes.
+        QCOMPARE(Form1->edtX1->text(), x1);
+        QCOMPARE(Form1->edtX2->text(), x2);
+    }
+
+    void errorIsReportedAndLeavesTheOutput_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("x1");
+        QTest::addColumn<QString>("x2");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("eightAndThree");  // what the button shows for 8 and 3 afterwards
+        QTest::newRow("both empty") << "btnPlus" << "" << "" << conversionError("") << "11,00";
+        QTest::newRow("x2 a word") << "btnMinus" << "7" << "zwei" << conversionError("zwei") << "5,00";
+        QTest::newRow("integer division by 0") << "btnDivision" << "7" << "0" << "Division durch Null." << "2";
+        QTest::newRow("division by 0") << "btnGeteilt" << "7" << "0" << "Gleitkommadivision durch Null." << "2,67";
+        // Texts reach the calculation as UTF-8 and come back the same.
+        QTest::newRow("umlauts") << "btnMal" << "Größe" << "2" << conversionError("Größe") << "24,00";
+        QTest::newRow("markup") << "btnRest" << "<b>x</b>" << "2" << conversionError("<b>x</b>") << "2";
     }
 
     void errorIsReportedAndLeavesTheOutput()
     {
-        const struct {
-            TButton* TForm1::*button;
-            QString x1;
-            QString x2;
-            QString message;
-        } cases[] = {
-            {&TForm1::btnPlus, "", "", conversionError.arg("")},
-            {&TForm1::btnMinus, "7", "zwei", conversionError.arg("zwei")},
-            {&TForm1::btnDivision, "7", "0", "Division durch Null."},
-            {&TForm1::btnGeteilt, "7", "0", "Gleitkommadivision durch Null."},
-            // Texts reach the calculation as UTF-8 and come back the same.
-            {&TForm1::btnMal, "Größe", "2", conversionError.arg("Größe")},
-            {&TForm1::btnRest, "<b>x</b>", "2", conversionError.arg("<b>x</b>")},
-        };
-        for (const auto& c : cases) {
-            Form1->edtAusgabe->setText("vorher");
-            Form1->edtX1->setText(c.x1);
-            Form1->edtX2->setText(c.x2);
-            const auto reports = closingReports([&] { QTest::mouseClick(Form1->*c.button, Qt::LeftButton); });
-            QCOMPARE(reports.size(), 1);
-            QCOMPARE(reports[0].caption, QStringLiteral("ui_form_tests"));
-            QCOMPARE(reports[0].text, c.message);
-            QCOMPARE(reports[0].icon, QMessageBox::Critical);
-            QCOMPARE(reports[0].buttons, QStringList{"OK"});
-            QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("vorher"));
-        }
+        QFETCH(QString, button);
+        QFETCH(QString, x1);
+        QFETCH(QString, x2);
+        QFETCH(QString, message);
+        QFETCH(QString, eightAndThree);
+        Form1->edtAusgabe->setText("vorher");
+        Form1->edtX1->setText(x1);
+        Form1->edtX2->setText(x2);
+        const auto reports = closingReports([&] { QTest::mouseClick(::button(button), Qt::LeftButton); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].caption, QStringLiteral("ui_form_tests"));
+        QCOMPARE(reports[0].text, message);
+        QCOMPARE(reports[0].icon, QMessageBox::Critical);
+        QCOMPARE(reports[0].buttons, QStringList{"OK"});
+        QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("vorher"));
         // The window is usable again at once: the same button works.
         Form1->edtX1->setText("8");
         Form1->edtX2->setText("3");
-        QTest::mouseClick(Form1->btnRest, Qt::LeftButton);
-        QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("2"));
+        QTest::mouseClick(::button(button), Qt::LeftButton);
+        QCOMPARE(Form1->edtAusgabe->text(), eightAndThree);
+    }
+
+    // Copied from a terminal or a spreadsheet, a number comes with a line break.
+    void pastedLineComputes()
+    {
+        paste(Form1->edtX1, "5\n");
+        paste(Form1->edtX2, "1\r\n2\r\n");
+        QTest::mouseClick(Form1->btnPlus, Qt::LeftButton);
+        QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("6,00"));
+        QCOMPARE(Form1->edtX1->text(), QStringLiteral("5"));
     }
 
     void tabOrderWrapsBothWays()
@@ -219,35 +236,37 @@ private slots:
         QCOMPARE(Form1->edtX2->text(), QStringLiteral("4"));
     }
 
+    void enterRunsOnlyAFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("Return in x1") << "edtX1" << Qt::Key_Return << Qt::KeyboardModifiers() << "";
+        QTest::newRow("Enter in x2") << "edtX2" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "";
+        QTest::newRow("Escape in x1") << "edtX1" << Qt::Key_Escape << Qt::KeyboardModifiers() << "";
+        QTest::newRow("Return on +") << "btnPlus" << Qt::Key_Return << Qt::KeyboardModifiers() << "9,00";
+        QTest::newRow("Enter on -") << "btnMinus" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "5,00";
+        QTest::newRow("Space on *") << "btnMal" << Qt::Key_Space << Qt::KeyboardModifiers() << "14,00";
+        QTest::newRow("Shift+Return on +") << "btnPlus" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ShiftModifier) << "";
+        QTest::newRow("Ctrl+Return on +") << "btnPlus" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << "";
+        QTest::newRow("Alt+Return on +") << "btnPlus" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::AltModifier) << "";
+        QTest::newRow("Escape on +") << "btnPlus" << Qt::Key_Escape << Qt::KeyboardModifiers() << "";
+    }
+
     void enterRunsOnlyAFocusedButton()
     {
-        const struct {
-            const char* focus;
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            const char* output;
-        } cases[] = {
-            {"edtX1", Qt::Key_Return, Qt::NoModifier, ""},
-            {"edtX2", Qt::Key_Enter, Qt::KeypadModifier, ""},
-            {"edtX1", Qt::Key_Escape, Qt::NoModifier, ""},
-            {"btnPlus", Qt::Key_Return, Qt::NoModifier, "9,00"},
-            {"btnMinus", Qt::Key_Enter, Qt::KeypadModifier, "5,00"},
-            {"btnMal", Qt::Key_Space, Qt::NoModifier, "14,00"},
-            {"btnPlus", Qt::Key_Return, Qt::ShiftModifier, ""},
-            {"btnPlus", Qt::Key_Return, Qt::ControlModifier, ""},
-            {"btnPlus", Qt::Key_Return, Qt::AltModifier, ""},
-            {"btnPlus", Qt::Key_Escape, Qt::NoModifier, ""},
-        };
-        for (const auto& c : cases) {
-            Form1->edtX1->setText("7");
-            Form1->edtX2->setText("2");
-            Form1->edtAusgabe->clear();
-            auto* focus = Form1->findChild<QWidget*>(c.focus);
-            focus->setFocus(Qt::OtherFocusReason);
-            press(c.key, c.modifiers);
-            QCOMPARE(Form1->edtAusgabe->text(), QString::fromUtf8(c.output));
-            QCOMPARE(QApplication::focusWidget(), focus);
-        }
+        QFETCH(QString, focus);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, output);
+        Form1->edtX1->setText("7");
+        Form1->edtX2->setText("2");
+        auto* focused = Form1->findChild<QWidget*>(focus);
+        focused->setFocus(Qt::OtherFocusReason);
+        press(key, modifiers);
+        QCOMPARE(Form1->edtAusgabe->text(), output);
+        QCOMPARE(QApplication::focusWidget(), focused);
     }
 
     void arrowsMoveTheFocusOnlyFromButtons()

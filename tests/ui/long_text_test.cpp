@@ -4,7 +4,7 @@
 //   RECHNER_LONG_PASTE_BYTES   size of the long paste (default 100 KB), to try larger ones by hand
 //
 // Runs under de_DE.UTF-8, so results carry a ",".
-#include "report_watch.h"
+#include "window_support.h"
 
 #include "app/error_report.h"
 #include "ui/form1.h"
@@ -12,11 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 
 namespace {
-
-const QString conversionError = QStringLiteral("'%1' ist kein gültiger Gleitkommawert.");
 
 qsizetype pasteLength()
 {
@@ -25,13 +26,28 @@ qsizetype pasteLength()
     return ok && bytes > 1 ? bytes : 100 * 1024;
 }
 
-// Pastes `text` over everything in `field`, as Ctrl+A, Ctrl+V from the keyboard do.
-void paste(TEdit* field, const QString& text)
+// The label's text as the user reads it, without the zero-width spaces that let long words break.
+QString visibleText(const QLabel* label)
 {
-    QApplication::clipboard()->setText(text);
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(Form1->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    return QString(label->text()).remove(u'\u200B');
+}
+
+// Selects `length` visible characters from the `start`th on, as a mouse would.
+void select(QLabel* label, qsizetype start, qsizetype length)
+{
+    const QString shown = label->text();
+    const auto labelPosition = [&shown](qsizetype visible) {
+        qsizetype i = 0;
+        for (qsizetype seen = 0; i < shown.size(); ++i) {
+            if (shown[i] == u'\u200B')
+                continue;
+            if (seen++ == visible)
+                break;
+        }
+        return i;
+    };
+    const qsizetype from = labelPosition(start);
+    label->setSelection(static_cast<int>(from), static_cast<int>(labelPosition(start + length) - from));
 }
 
 }  // namespace
@@ -80,8 +96,8 @@ private slots:
         qInfo("%lld characters: the report was up after %lld ms, closed after %lld ms", text.size(),
               shownAfter, clock.elapsed());
         QCOMPARE(reports.size(), 1);
-        QVERIFY(reports[0].text == conversionError.arg(text));
-        QVERIFY(reports[0].copiedByCtrlC.contains(conversionError.arg(text)));
+        QVERIFY(reports[0].text == conversionError(text));
+        QVERIFY(reports[0].copiedByCtrlC.contains(conversionError(text)));
         QCOMPARE(Form1->edtAusgabe->text(), QStringLiteral("vorher"));
         QCOMPARE(Form1->edtX2->text(), text);
     }
@@ -92,76 +108,142 @@ private slots:
     {
         const QString emoji = QStringLiteral("\U0001F600");
         const QString texts[] = {
-            conversionError.arg(QString(pasteLength() - 1, u'9') + u'x'),
+            conversionError(QString(pasteLength() - 1, u'9') + u'x'),
             // Characters of two UTF-16 units on both places where the text is cut.
-            conversionError.arg(emoji.repeated(pasteLength() / 2)),
-            conversionError.arg(QStringLiteral("1") + emoji.repeated(pasteLength() / 2)),
+            conversionError(emoji.repeated(pasteLength() / 2)),
+            conversionError(QStringLiteral("1") + emoji.repeated(pasteLength() / 2)),
         };
         for (const QString& text : texts) {
             TErrorReport report(QStringLiteral("rechner"), text, Form1);
             report.show();
-            const auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            const QString shown = label->text();
-            QVERIFY(shown.size() <= 2 * TErrorReport::shownEnds + 1);
-            const qsizetype cut = shown.indexOf(u'\u2026');
+            auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const QString visible = visibleText(label);
+            QVERIFY(visible.size() <= 2 * TErrorReport::shownEnds + 1);
+            const qsizetype cut = visible.indexOf(u'\u2026');
             QVERIFY(cut >= TErrorReport::shownEnds - 1);
-            QVERIFY(text.startsWith(shown.left(cut)));
-            QVERIFY(text.endsWith(shown.mid(cut + 1)));
-            QVERIFY(shown.endsWith(QStringLiteral("' ist kein gültiger Gleitkommawert.")));
+            QVERIFY(text.startsWith(visible.left(cut)));
+            QVERIFY(text.endsWith(visible.mid(cut + 1)));
+            QVERIFY(visible.endsWith(QStringLiteral("' ist kein gültiger Gleitkommawert.")));
             // No half characters at the cut.
-            QCOMPARE(QString::fromUtf8(shown.toUtf8()), shown);
+            QCOMPARE(QString::fromUtf8(visible.toUtf8()), visible);
 
-            QCOMPARE(report.text(), text);
+            QCOMPARE(report.fullText(), text);
             QVERIFY(report.copiedText().contains(u'\n' + text + u'\n'));
             const struct {
-                qsizetype start, length;  // of the selection in the label
+                qsizetype start, length;  // of the selection, in visible characters
                 qsizetype wholeStart, wholeLength;
             } selections[] = {
                 {2, cut - 4, 2, cut - 4},
-                {2, shown.size() - 4, 2, text.size() - 4},
-                {cut, 1, cut, text.size() - (shown.size() - 1)},
-                {cut + 1, shown.size() - cut - 1, text.size() - (shown.size() - cut - 1), shown.size() - cut - 1},
+                {2, visible.size() - 4, 2, text.size() - 4},
+                {cut, 1, cut, text.size() - (visible.size() - 1)},
+                {cut + 1, visible.size() - cut - 1, text.size() - (visible.size() - cut - 1), visible.size() - cut - 1},
             };
             for (const auto& s : selections) {
-                const_cast<QLabel*>(label)->setSelection(s.start, s.length);
+                select(label, s.start, s.length);
                 QApplication::clipboard()->clear();
-                QTest::keyClick(const_cast<QLabel*>(label), Qt::Key_C, Qt::ControlModifier);
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
                 QCOMPARE(QApplication::clipboard()->text(), text.mid(s.wholeStart, s.wholeLength));
             }
             report.close();
         }
 
-        // A text that fits is shown as it is.
-        const QString shortText = conversionError.arg(QString(1500, u'9'));
+        // A text that fits is shown whole.
+        const QString shortText = conversionError(QString(1500, u'9'));
         TErrorReport report(QStringLiteral("rechner"), shortText, Form1);
-        QCOMPARE(report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text(), shortText);
+        QCOMPARE(visibleText(report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))), shortText);
+    }
+
+    // A long word breaks inside the box, which stays on the screen; what is copied is the text.
+    void longWordWrapsInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("operand");
+        QTest::newRow("150 digits and x") << QString(150, u'1') + u'x';
+        QTest::newRow("1500 digits and x") << QString(1500, u'7') + u'x';
+        QTest::newRow("emoji") << QStringLiteral("\U0001F600").repeated(200);
+        QTest::newRow("combining marks") << QStringLiteral("a\u0308").repeated(200);
+        QTest::newRow("words and a long one") << "Größe " + QString(120, u'5') + " Ende";
+    }
+
+    void longWordWrapsInsideTheBox()
+    {
+        QFETCH(QString, operand);
+        Form1->edtX1->setText(operand);
+        Form1->edtX2->setText("1");
+        QRect box;
+        QRect screen;
+        QRect labelRect;
+        QRect textRect;
+        QString copiedFromLabel;
+        QString copiedFromMenu;
+        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnPlus, Qt::LeftButton); },
+                                            CloseBy::Return, [&](TErrorReport& report) {
+            auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            box = report.frameGeometry();
+            screen = report.screen()->availableGeometry();
+            labelRect = label->geometry();
+            // Where the label's text goes, broken as the label breaks it, at its width.
+            textRect = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
+                                                         label->text());
+            label->setSelection(0, static_cast<int>(label->text().size()));
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            copiedFromLabel = QApplication::clipboard()->text();
+            QApplication::clipboard()->clear();
+            // The label's context menu: "Kopieren" is its first entry.
+            QTimer::singleShot(0, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QTest::keyClick(menu, Qt::Key_Down);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                }
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(label, &menuEvent);
+            copiedFromMenu = QApplication::clipboard()->text();
+        });
+        QCOMPARE(reports.size(), 1);
+        const QString text = conversionError(operand);
+        QCOMPARE(reports[0].text, text);
+        QCOMPARE(reports[0].copiedByCtrlC, "---------------------------\n" + Application->Title()
+                                               + "\n---------------------------\n" + text
+                                               + "\n---------------------------\nOK   \n"
+                                                 "---------------------------\n");
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4").arg(box.x()).arg(box.y())
+                                                      .arg(box.width()).arg(box.height())));
+        QVERIFY2(textRect.width() <= labelRect.width() && textRect.height() <= labelRect.height(),
+                 qPrintable(QStringLiteral("text %1x%2 in a label of %3x%4").arg(textRect.width())
+                                .arg(textRect.height()).arg(labelRect.width()).arg(labelRect.height())));
+        QCOMPARE(copiedFromLabel, text);
+        QCOMPARE(copiedFromMenu, text);
     }
 
     // The toolkit holds text as UTF-16: invalid UTF-8 arrives as U+FFFD (the clipboard and
     // every conversion into a QString replace it so), and is reported as shown. A NUL character
     // is kept and quoted like any other.
-    void strangeTextsAreQuotedAsShown()
+    void strangeTextIsQuotedAsShown_data()
     {
-        const struct {
-            const char* what;
-            QString text;
-        } cases[] = {
-            {"non-ASCII", QStringLiteral("Größe ½ €")},
-            {"NUL inside", QStringLiteral("1") + QChar(0) + QStringLiteral("2")},
-            {"NUL and umlaut", QStringLiteral("Grö") + QChar(0) + QStringLiteral("ße")},
-            {"invalid UTF-8", QString::fromUtf8("7\xff\xc3(")},
-            {"outside the BMP", QStringLiteral("1\U0001F600")},
-            {"right-to-left", QStringLiteral("\u05D0\u05D1 12")},
-        };
-        for (const auto& c : cases) {
-            paste(Form1->edtX1, c.text);
-            QVERIFY2(Form1->edtX1->text() == c.text, c.what);
-            Form1->edtX2->setText("2");
-            const auto reports = closingReports([] { QTest::mouseClick(Form1->btnMal, Qt::LeftButton); });
-            QCOMPARE(reports.size(), 1);
-            QVERIFY2(reports[0].text == conversionError.arg(c.text), c.what);
-            QCOMPARE(Form1->edtAusgabe->text(), QString());
-        }
+        QTest::addColumn<QString>("text");
+        QTest::newRow("non-ASCII") << QStringLiteral("Größe ½ €");
+        QTest::newRow("NUL inside") << QStringLiteral("1") + QChar(0) + QStringLiteral("2");
+        QTest::newRow("NUL and umlaut") << QStringLiteral("Grö") + QChar(0) + QStringLiteral("ße");
+        QTest::newRow("invalid UTF-8") << QString::fromUtf8("7\xff\xc3(");
+        QTest::newRow("outside the BMP") << QStringLiteral("1\U0001F600");
+        QTest::newRow("right-to-left") << QStringLiteral("\u05D0\u05D1 12");
+        QTest::newRow("tab") << QStringLiteral("1\t2");
+    }
+
+    void strangeTextIsQuotedAsShown()
+    {
+        QFETCH(QString, text);
+        paste(Form1->edtX1, text);
+        QCOMPARE(Form1->edtX1->text(), text);
+        Form1->edtX2->setText("2");
+        const auto reports = closingReports([] { QTest::mouseClick(Form1->btnMal, Qt::LeftButton); });
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].text, conversionError(text));
+        QCOMPARE(Form1->edtAusgabe->text(), QString());
+    }
+
+    void invalidUtf8BecomesReplacementCharacters()
+    {
         QCOMPARE(QString::fromUtf8("7\xff\xc3("), QStringLiteral("7\uFFFD\uFFFD("));
     }
 };

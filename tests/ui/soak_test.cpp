@@ -7,16 +7,14 @@
 //   RECHNER_SOAK_SEED    seed of the random order (default fixed, printed at the start)
 //
 // Runs under de_DE.UTF-8, so results carry a ",".
-#include "report_watch.h"
+#include "window_support.h"
 
 #include "app/error_report.h"
 #include "ui/form1.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
 #include <span>
@@ -34,6 +32,7 @@ struct SoakCase {
     const char* report;
 };
 
+// The report for a text that is not a number, as conversionError() writes it.
 #define CONVERSION(text) "'" text "' ist kein gültiger Gleitkommawert."
 
 const SoakCase successes[] = {
@@ -87,11 +86,6 @@ int environmentNumber(const char* name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(Form1->windowHandle(), key, modifiers);
-}
-
 // Puts `text` into `field` the way this step draws: through the toolkit's setter, by typing
 // over the selected text, or by pasting over it. QTest types ASCII only; other texts are pasted.
 void enter(TEdit* field, const QString& text, quint32 how)
@@ -113,32 +107,6 @@ void enter(TEdit* field, const QString& text, quint32 how)
         QApplication::clipboard()->setText(text);
         press(Qt::Key_V, Qt::ControlModifier);
     }
-}
-
-// Closes every error report `action` opens, by the way `how` names (Return, Escape, a click on
-// OK), and returns the texts they showed. It polls at every turn of the box's event loop, so
-// a report costs no timer period.
-QStringList closingReportsBy(quint32 how, const std::function<void()>& action)
-{
-    QStringList texts;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<TErrorReport*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts << box->text();
-        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
-        if (how == 0)
-            QTest::keyClick(target, Qt::Key_Return);
-        else if (how == 1)
-            QTest::keyClick(target, Qt::Key_Escape);
-        else
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-    });
-    poll.start();
-    action();
-    return texts;
 }
 
 // Lets the window manager's part (reactivation after the box) catch up, without sleeping.
@@ -210,7 +178,7 @@ private slots:
             const quint32 pressing = random.bounded(4);
             if (pressing > 0)
                 button->setFocus(Qt::OtherFocusReason);
-            const QStringList reports = closingReportsBy(random.bounded(3), [&] {
+            const auto reports = closingReports([&] {
                 if (pressing == 0)
                     QTest::mouseClick(button, Qt::LeftButton);
                 else if (pressing == 1)
@@ -219,15 +187,15 @@ private slots:
                     press(Qt::Key_Enter, Qt::KeypadModifier);
                 else
                     press(Qt::Key_Space);
-            });
+            }, static_cast<CloseBy>(random.bounded(3)));
 
             if (c.result) {
                 output = QString::fromUtf8(c.result);
                 QVERIFY2(reports.isEmpty(), where);
             } else {
                 ++errors;
-                QVERIFY2(reports == QStringList{QString::fromUtf8(c.report)},
-                         where + " showed: " + reports.join(u'|').toUtf8());
+                QVERIFY2(reports.size() == 1 && reports[0].text == QString::fromUtf8(c.report),
+                         where + " showed: " + (reports.isEmpty() ? QByteArray() : reports[0].text.toUtf8()));
             }
             QVERIFY2(Form1->edtAusgabe->text() == output, where + " output: " + Form1->edtAusgabe->text().toUtf8());
             QVERIFY2(Form1->edtX1->text() == x1 && Form1->edtX2->text() == x2, where);

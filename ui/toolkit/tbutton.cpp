@@ -1,6 +1,6 @@
 #include "ui/toolkit/tbutton.h"
 
-#include "app/application.h"
+#include "ui/toolkit/error_hook.h"
 
 #include <QKeyEvent>
 
@@ -15,7 +15,7 @@ void TButton::Click()
         if (OnClick)
             OnClick(this);
     } catch (...) {
-        Application->HandleException(this);
+        HandleEventException(this);
     }
 }
 

@@ -1,9 +1,10 @@
 // TButton: a push button that runs its OnClick handler.
 //
 // What it adds to QPushButton:
-// - OnClick is called inside one try/catch, and whatever it throws goes to the application's
-//   default error handler. This is the place where Qt calls into our code: Debian builds Qt's
-//   widget libraries without unwind tables, so an exception must never travel through Qt's frames.
+// - OnClick is called inside one try/catch, and whatever it throws goes to the handler the
+//   application registered (error_hook.h). This is the place where Qt calls into our code:
+//   Debian builds Qt's widget libraries without unwind tables, so an exception must never
+//   travel through Qt's frames.
 // - Enter (Return or keypad Enter) on the focused button clicks it, as Space does, but not with
 //   Shift, Ctrl or Alt held. Arrow keys move the focus to the next/previous control (QPushButton
 //   already does that).

@@ -6,6 +6,9 @@
 //   whole text is selected, so typing replaces it. QLineEdit does that only when nothing is
 //   selected yet.
 // - No length limit: QLineEdit's default of 32767 characters would cut a long paste silently.
+// - One line only: of a text with line breaks that comes in (pasted, dropped, from an input
+//   method, set) only the first line is kept. QLineEdit would keep the breaks and show them as
+//   nothing, so "5" copied from a terminal ("5\n") would look right and fail to compute.
 // A read-only TEdit still takes the focus, so its text can be selected and copied.
 #pragma once
 
