@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What assistive technology learns about the window: every control's role, name and
 // description as Qt's accessibility layer reports them (and hands on to AT-SPI on Linux).
-#include "report_watch.h"
+#include "window_support.h"
 
 #include "ui/form1.h"
 
