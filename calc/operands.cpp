@@ -19,7 +19,7 @@ constexpr std::uint32_t kSingleInfinity = 0x7F800000u;
 Extended normalized(bool negative, std::uint64_t significand, std::int32_t exponent) noexcept
 {
     const int zeros = std::countl_zero(significand);
-    return {negative, significand << zeros, exponent - zeros};
+    return {negative, exponent - zeros, significand << zeros};
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ Extended fromSingle(float value) noexcept
     const std::uint32_t fraction = bits & 0x7FFFFF;
     if (field == 0) {
         if (fraction == 0)
-            return {negative, 0, kMinExponent};
+            return {negative, kMinExponent, 0};
         return normalized(negative, fraction, -149);
     }
     return normalized(negative, fraction | 0x800000u, static_cast<std::int32_t>(field) - 150);

@@ -7,27 +7,29 @@
 
 namespace calc {
 
-// value = (negative ? -1 : 1) × significand × 2^exponent. Normal values have the top bit of the
-// significand set and an exponent from kMinExponent to kMaxExponent; subnormals and zero have
-// kMinExponent and the top bit clear. Every value has exactly one representation, so equality
-// is that of the fields (0 and -0 differ). There is no infinity and no NaN: reading rejects an
-// overflow, and nothing else can produce one.
-struct Extended {
-    bool negative = false;
-    std::uint64_t significand = 0;
-    std::int32_t exponent = -16445;
-
-    friend constexpr bool operator==(const Extended&, const Extended&) = default;
-};
-
 inline constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 inline constexpr std::int32_t kMinExponent = -16445;  // the smallest subnormal is 2^-16445
 inline constexpr std::int32_t kMaxExponent = 16320;   // the largest value is (2^64 - 1) × 2^16320
 inline constexpr int kExponentBias = 16383;
 
-inline constexpr Extended kLargestExtended{false, ~std::uint64_t{0}, kMaxExponent};
-inline constexpr Extended kSmallestNormal{false, kTopBit, kMinExponent};
-inline constexpr Extended kSmallestSubnormal{false, 1, kMinExponent};
+// value = (negative ? -1 : 1) × significand × 2^exponent. Normal values have the top bit of the
+// significand set and an exponent from kMinExponent to kMaxExponent; subnormals and zero have
+// kMinExponent and the top bit clear. Every value has exactly one representation, so equality
+// is that of the fields (0 and -0 differ). There is no infinity and no NaN: reading rejects an
+// overflow, and nothing else can produce one. In this order the fields take 16 bytes, which
+// a function returns in two registers.
+struct Extended {
+    bool negative = false;
+    std::int32_t exponent = kMinExponent;
+    std::uint64_t significand = 0;
+
+    friend constexpr bool operator==(const Extended&, const Extended&) = default;
+};
+static_assert(sizeof(Extended) == 16);
+
+inline constexpr Extended kLargestExtended{false, kMaxExponent, ~std::uint64_t{0}};
+inline constexpr Extended kSmallestNormal{false, kMinExponent, kTopBit};
+inline constexpr Extended kSmallestSubnormal{false, kMinExponent, 1};
 
 constexpr bool isZero(const Extended& value) noexcept
 {
@@ -60,8 +62,8 @@ constexpr ExtendedBits compose(const Extended& value) noexcept
 constexpr Extended decompose(const ExtendedBits& bits) noexcept
 {
     const int biased = bits.signAndExponent & 0x7fff;
-    return {(bits.signAndExponent & 0x8000) != 0, bits.significand,
-            (biased == 0 ? 1 : biased) - kExponentBias - 63};
+    return {(bits.signAndExponent & 0x8000) != 0, (biased == 0 ? 1 : biased) - kExponentBias - 63,
+            bits.significand};
 }
 
 }  // namespace calc

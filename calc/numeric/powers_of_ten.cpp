@@ -289,7 +289,7 @@ const WideBinary kRoundedLargeNegativePowersOfTen[kLargePowerSteps] = {
     wide(0xA6DD04C8D2CE9FDEULL, 0x2DE38123A1C3CFFCULL, -13734),  // 10^-4096
 };
 
-WideBinary roundedPowerOfTen(std::int64_t scale) noexcept
+WideBinary largeRoundedPowerOfTen(std::int64_t scale) noexcept
 {
     const std::uint64_t magnitude = static_cast<std::uint64_t>(scale >= 0 ? scale : -scale);
     const std::int64_t low = static_cast<std::int64_t>(magnitude % 128);

@@ -34,6 +34,13 @@ extern const WideBinary kRoundedLargeNegativePowersOfTen[kLargePowerSteps];
 // 10^scale for |scale| below 8192: one rounded entry for scales up to 127, times at most six
 // large ones beyond. Relative error below 13 × 2^-128 (7 roundings of entries, 6 cut-offs);
 // below 2^-128 for |scale| up to 127.
-WideBinary roundedPowerOfTen(std::int64_t scale) noexcept;
+WideBinary largeRoundedPowerOfTen(std::int64_t scale) noexcept;
+
+inline WideBinary roundedPowerOfTen(std::int64_t scale) noexcept
+{
+    if (scale >= -kDirectPowers && scale <= kDirectPowers)
+        return kRoundedPowersOfTen[scale + kDirectPowers];
+    return largeRoundedPowerOfTen(scale);
+}
 
 }  // namespace calc

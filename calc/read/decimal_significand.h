@@ -30,7 +30,7 @@ inline constexpr std::int64_t kWideWordDigits = 38;
 std::uint64_t leadingWord(const DecimalSignificand& s, std::int64_t digits,
                           std::int64_t skip = 0) noexcept;
 
-// The leading digits as one integer, at most kWideWordDigits of them.
+// The leading digits as one integer, at most kWideWordDigits of them; with fewer, all of them.
 UInt128 leadingWideWord(const DecimalSignificand& s, std::int64_t digits) noexcept;
 
 }  // namespace calc

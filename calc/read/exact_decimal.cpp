@@ -12,15 +12,15 @@ namespace {
 Extended nextUp(Extended b) noexcept
 {
     if (b.significand == ~std::uint64_t{0})
-        return {false, kTopBit, b.exponent + 1};
-    return {false, b.significand + 1, b.exponent};
+        return {false, b.exponent + 1, kTopBit};
+    return {false, b.exponent, b.significand + 1};
 }
 
 Extended nextDown(Extended b) noexcept
 {
     if (b.significand == kTopBit && b.exponent > kMinExponent)
-        return {false, ~std::uint64_t{0}, b.exponent - 1};
-    return {false, b.significand - 1, b.exponent};
+        return {false, b.exponent - 1, ~std::uint64_t{0}};
+    return {false, b.exponent, b.significand - 1};
 }
 
 Extended evenOf(Extended a, Extended b) noexcept
@@ -54,7 +54,7 @@ struct ExactQuotient {
             significand = shift >= 64 ? 0 : significand >> shift;
             exponent = kMinExponent;
         }
-        return {false, static_cast<std::uint64_t>(significand), static_cast<std::int32_t>(exponent)};
+        return {false, static_cast<std::int32_t>(exponent), static_cast<std::uint64_t>(significand)};
     }
 
     // Sign of (this value − the midpoint between b and the next value up).

@@ -110,10 +110,10 @@ TEST(ReadExtendedTest, ReadsTheGrammar)
 // The reference itself, on values whose bits are known.
 TEST(ReadExtendedTest, TheReferenceKnowsTheFormat)
 {
-    EXPECT_EQ(extended("1"), (Extended{false, calc::kTopBit, -63}));
-    EXPECT_EQ(extended("-0.5"), (Extended{true, calc::kTopBit, -64}));
-    EXPECT_EQ(extended("18446744073709551615"), (Extended{false, ~std::uint64_t{0}, 0}));
-    EXPECT_EQ(extended("0.1"), (Extended{false, 0xCCCCCCCCCCCCCCCDULL, -67}));
+    EXPECT_EQ(extended("1"), (Extended{false, -63, calc::kTopBit}));
+    EXPECT_EQ(extended("-0.5"), (Extended{true, -64, calc::kTopBit}));
+    EXPECT_EQ(extended("18446744073709551615"), (Extended{false, 0, ~std::uint64_t{0}}));
+    EXPECT_EQ(extended("0.1"), (Extended{false, -67, 0xCCCCCCCCCCCCCCCDULL}));
     EXPECT_EQ(extended("1.18973149535723176502e4932"), calc::kLargestExtended);
     EXPECT_EQ(extended("3.6451995318824746025e-4951"), calc::kSmallestSubnormal);
     EXPECT_FALSE(reference::nearestExtended("1.2e4932").has_value());
@@ -122,8 +122,8 @@ TEST(ReadExtendedTest, TheReferenceKnowsTheFormat)
 // Halfway between two neighbours, the one with the even significand wins.
 TEST(ReadExtendedTest, RoundsTiesToEven)
 {
-    const Extended one{false, calc::kTopBit, -63};
-    const Extended oneAndAnUlp{false, calc::kTopBit | 1, -63};
+    const Extended one{false, -63, calc::kTopBit};
+    const Extended oneAndAnUlp{false, -63, calc::kTopBit | 1};
     const ReadCase cases[] = {
         {"18446744073709551617", extended("18446744073709551616")},         // 2^64 + 1: down to 2^64
         {"18446744073709551619", extended("18446744073709551620")},         // 2^64 + 3: up to 2^64 + 4
@@ -321,7 +321,7 @@ TEST(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
     for (int i = 0; i < randomCases(300, 60); ++i) {
         const std::uint64_t significand = rng() | (std::uint64_t{1} << 63);
         const int exponent = std::uniform_int_distribution<int>(-260, 200)(rng);
-        const Extended low{false, significand, exponent};
+        const Extended low{false, exponent, significand};
         const Extended high = nextUp(low);
         const std::string tie = exactMidpoint(significand, exponent);
         expectReads(tie, significand % 2 == 0 ? low : high);

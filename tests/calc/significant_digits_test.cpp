@@ -127,7 +127,7 @@ TEST(SignificantDigitsTest, MatchesAnIndependentFormatterOnTheFastPath)
 
         const std::uint64_t significand = std::max<std::uint64_t>(random() >> (random() % 64), 1);
         const int zeros = std::countl_zero(significand);
-        const Extended wide{false, significand << zeros, binaryExponent(random) - zeros};
+        const Extended wide{false, binaryExponent(random) - zeros, significand << zeros};
         ASSERT_EQ(fromStage(wide), independentDigits(wide)) << std::hex << significand;
 
         // An exact 19-digit tie: the last digit 5, the value below 2^64.
