@@ -78,7 +78,7 @@ public:
             return;
         const std::int64_t whole = bits / 32;
         const int rest = static_cast<int>(bits % 32);
-        const std::int64_t newSize = size_ + whole + (rest != 0 ? 1 : 0);
+        const std::int64_t newSize = (bitLength() + bits + 31) / 32;
         if (newSize > kCapacity)
             capacityExceeded();
         for (std::int64_t i = newSize - 1; i >= 0; --i) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calc/numeric/extended.h"
+#include "calc/numeric/uint128.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -78,6 +79,28 @@ public:
             return *this;
         limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits / 32), 0);
         return multiply(std::uint32_t{1} << (bits % 32));
+    }
+
+    Big& plus(const Big& other)
+    {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < other.limbs_.size() || carry != 0; ++i) {
+            if (i == limbs_.size())
+                limbs_.push_back(0);
+            const std::uint64_t t = std::uint64_t{limbs_[i]} + carry + (i < other.limbs_.size() ? other.limbs_[i] : 0);
+            limbs_[i] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        return *this;
+    }
+
+    // Divides by 2^bits; returns whether a set bit was dropped.
+    bool shiftRight(std::int64_t bits)
+    {
+        bool lost = false;
+        for (; bits >= 16; bits -= 16)
+            lost |= divide(1u << 16) != 0;
+        return (bits > 0 && divide(1u << bits) != 0) || lost;
     }
 
     // Divides by a small divisor in place, returning the remainder.
@@ -187,39 +210,40 @@ inline Fraction parseDecimal(std::string_view text)
     return f;
 }
 
-// The extended value nearest to numerator / denominator (ties to even), or empty when the
-// value rounds beyond the largest one.
-inline std::optional<calc::Extended> nearestExtended(const Fraction& f)
+// numerator / denominator = mantissa × 2^exponent, the mantissa rounded to nearest (ties to
+// even) to `bits` significant bits, at most 128, or fewer where the exponent would go below
+// minExponent.
+struct RoundedQuotient {
+    calc::UInt128 mantissa;
+    std::int64_t exponent;
+};
+
+inline RoundedQuotient roundQuotient(const Big& numerator, const Big& denominator, int bits,
+                                     std::int64_t minExponent)
 {
-    calc::Extended result;
-    result.negative = f.negative;
-    if (f.numerator.isZero())
-        return result;
-    // Choose e so that the quotient numerator / (denominator × 2^e) has 64 bits (or 65, then
-    // one more step), or fewer at the bottom of the range.
-    std::int64_t e = std::max<std::int64_t>(f.numerator.bitLength() - f.denominator.bitLength() - 64,
-                                            calc::kMinExponent);
+    std::int64_t e = std::max<std::int64_t>(numerator.bitLength() - denominator.bitLength() - bits,
+                                            minExponent);
     for (;;) {
-        Big a = f.numerator;
-        Big b = f.denominator;
+        Big a = numerator;
+        Big b = denominator;
         if (e < 0)
             a.shiftLeft(-e);
         else
             b.shiftLeft(e);
-        // q = floor(a / b), found bit by bit; a quotient of 2^64 or more takes the next e.
-        std::uint64_t q = 0;
+        // q = floor(a / b), found bit by bit; a quotient of `bits + 1` bits takes the next e.
+        calc::UInt128 q = 0;
         bool tooLarge = false;
         Big remainder = a;
-        for (int bit = 65; bit >= 0; --bit) {
+        for (int bit = bits + 1; bit >= 0; --bit) {
             Big trial = b;
             trial.shiftLeft(bit);
             if (compare(trial, remainder) <= 0) {
-                if (bit >= 64) {
+                if (bit >= bits) {
                     tooLarge = true;
                     break;
                 }
                 remainder = subtract(remainder, trial);
-                q |= std::uint64_t{1} << bit;
+                q |= static_cast<calc::UInt128>(1) << bit;
             }
         }
         if (tooLarge) {
@@ -231,17 +255,33 @@ inline std::optional<calc::Extended> nearestExtended(const Fraction& f)
         twice.multiply(2);
         const int c = compare(twice, b);
         if (c > 0 || (c == 0 && (q & 1) != 0)) {
-            if (++q == 0) {
-                q = calc::kTopBit;
+            ++q;
+            if (q >> bits != 0 && bits < 128) {
+                q >>= 1;
+                ++e;
+            } else if (q == 0) {  // all 128 bits carried out
+                q = static_cast<calc::UInt128>(1) << 127;
                 ++e;
             }
         }
-        if (e > calc::kMaxExponent)
-            return std::nullopt;
-        result.significand = q;
-        result.exponent = static_cast<std::int32_t>(e);
-        return result;
+        return {q, e};
     }
+}
+
+// The extended value nearest to numerator / denominator (ties to even), or empty when the
+// value rounds beyond the largest one.
+inline std::optional<calc::Extended> nearestExtended(const Fraction& f)
+{
+    calc::Extended result;
+    result.negative = f.negative;
+    if (f.numerator.isZero())
+        return result;
+    const RoundedQuotient q = roundQuotient(f.numerator, f.denominator, 64, calc::kMinExponent);
+    if (q.exponent > calc::kMaxExponent)
+        return std::nullopt;
+    result.significand = static_cast<std::uint64_t>(q.mantissa);
+    result.exponent = static_cast<std::int32_t>(q.exponent);
+    return result;
 }
 
 inline std::optional<calc::Extended> nearestExtended(std::string_view decimal)
