@@ -137,6 +137,43 @@ void Sum_core(benchmark::State& state)
 }
 BENCHMARK(Sum_core)->Name("Sum/core");
 
+// A failing operation against succeeding ones: errors are values, no exception is thrown, so a
+// failure should cost no more than a result.
+struct Case {
+    calc::Operation op;
+    const char* x1;
+    const char* x2;
+};
+
+const std::vector<Case> kFailingCases = {
+    {calc::Operation::RealQuotient, "1", "0"},     {calc::Operation::Sum, "abc", "1"},
+    {calc::Operation::IntQuotient, "7", "0"},      {calc::Operation::Product, "1e20", "1e20"},
+    {calc::Operation::Sum, "1e39", "1"},           {calc::Operation::IntRemainder, "-2147483648", "-1"},
+    {calc::Operation::RealQuotient, "0", "0"},     {calc::Operation::Difference, "1", "2.5.1"},
+};
+const std::vector<Case> kSucceedingCases = {
+    {calc::Operation::RealQuotient, "1", "3"},     {calc::Operation::Sum, "0.1", "0.2"},
+    {calc::Operation::IntQuotient, "7", "2"},      {calc::Operation::Product, "2.5", "-4"},
+    {calc::Operation::Sum, "1e20", "1"},           {calc::Operation::IntRemainder, "-7", "2"},
+    {calc::Operation::RealQuotient, "5", "8"},     {calc::Operation::Difference, "1", "3"},
+};
+
+void calculateAll(benchmark::State& state, const std::vector<Case>& cases)
+{
+    for (auto _ : state) {
+        for (const Case& c : cases) {
+            const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kPoint);
+            benchmark::DoNotOptimize(outcome);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cases.size()));
+}
+
+void Failing_core(benchmark::State& state) { calculateAll(state, kFailingCases); }
+void Failing_succeeding(benchmark::State& state) { calculateAll(state, kSucceedingCases); }
+BENCHMARK(Failing_core)->Name("Failing/core");
+BENCHMARK(Failing_succeeding)->Name("Failing/succeeding");
+
 // ---------------------------------------------------------------------------------------------
 // The standard library, where its long double is the extended format.
 #if LDBL_MANT_DIG == 64

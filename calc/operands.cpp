@@ -29,22 +29,24 @@ std::optional<float> toSingle(const Extended& value) noexcept
     std::uint32_t bits = value.negative ? kSingleSign : 0;
     if (!isZero(value)) {
         // The single's unit in the last place is 2^(E − 23) for a normal value in
-        // [2^E, 2^(E+1)) and 2^-149 for every subnormal one; drop what lies below it.
+        // [2^E, 2^(E+1)) and 2^-149 for every subnormal one; what lies below it is dropped,
+        // at least the extended significand's 40 extra bits.
         const int topBit = std::bit_width(value.significand) - 1 + value.exponent;  // E
         const int unitExponent = topBit >= -126 ? topBit - kSingleFractionBits : -149;
         const std::int64_t shift = static_cast<std::int64_t>(unitExponent) - value.exponent;
         std::uint64_t kept = 0;
-        bool up = false;
-        if (shift <= 0) {
-            kept = value.significand << -shift;  // exact; only for small normal significands
-        } else if (shift <= 64) {
-            kept = shift == 64 ? 0 : value.significand >> shift;
-            const std::uint64_t rest = shift == 64 ? value.significand : value.significand << (64 - shift);
-            up = rest > kTopBit || (rest == kTopBit && (kept & 1) != 0);
+        std::uint64_t rest = value.significand;  // the dropped bits, aligned at the top
+        if (shift < 64) {
+            kept = value.significand >> shift;
+            rest = value.significand << (64 - shift);
+        } else if (shift > 64) {
+            rest = 1;  // far below half a unit
         }
-        kept += up ? 1 : 0;
-        // kept has 24 bits (23 for subnormals), or 25 after a carry; adding it to the biased
-        // exponent field lets the carry move into the exponent, as the format is laid out.
+        if (rest > kTopBit || (rest == kTopBit && (kept & 1) != 0))
+            ++kept;
+        // kept has 24 bits (23 for subnormals), or one more after a carry; adding it to the
+        // biased exponent field lets the carry move into the exponent, as the format is laid
+        // out, up to the infinity that means overflow.
         const std::uint32_t biasedBelow = topBit >= -126 ? static_cast<std::uint32_t>(topBit + 126) : 0;
         const std::uint64_t magnitude = (std::uint64_t{biasedBelow} << kSingleFractionBits) + kept;
         if (magnitude >= kSingleInfinity)

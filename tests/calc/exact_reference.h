@@ -256,7 +256,7 @@ inline RoundedQuotient roundQuotient(const Big& numerator, const Big& denominato
         const int c = compare(twice, b);
         if (c > 0 || (c == 0 && (q & 1) != 0)) {
             ++q;
-            if (q >> bits != 0 && bits < 128) {
+            if (bits < 128 && (q >> bits) != 0) {
                 q >>= 1;
                 ++e;
             } else if (q == 0) {  // all 128 bits carried out
