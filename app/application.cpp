@@ -3,13 +3,13 @@
 #include "app/error_report.h"
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "ui/format_settings.h"
 
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QPixmap>
 #include <QPointer>
 
@@ -24,14 +24,6 @@ QString applicationTitle(const QString& executablePath)
     // The first character is a whole code point, which may take two UTF-16 units.
     const qsizetype firstLength = title.front().isHighSurrogate() && title.size() > 1 ? 2 : 1;
     return title.left(firstLength) + title.mid(firstLength).toLower();
-}
-
-char decimalSeparatorOf(const QLocale& locale)
-{
-    const QString mark = locale.decimalPoint();
-    if (mark.size() == 1 && mark.front().unicode() < 0x80)
-        return static_cast<char>(mark.front().unicode());
-    return '.';
 }
 
 TApplication::TApplication(int& argc, char** argv)
@@ -65,9 +57,8 @@ void TApplication::Initialize()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
 
     // Before any window exists, so the first calculation already reads and writes the user's
-    // mark. Qt's locale, not the C library's: it follows LC_ALL, LC_NUMERIC and LANG even when
-    // the C locale is not generated on this machine.
-    calc::setDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+    // mark; the same function as rechner-eval's, so the two programs always agree.
+    FormatSettings.decimalSeparator = calc::localeDecimalSeparator();
 }
 
 void TApplication::Run()
@@ -119,6 +110,6 @@ bool TApplication::event(QEvent* event)
 {
     // Linux never announces a locale change; other platforms do.
     if (event->type() == QEvent::LocaleChange)
-        calc::setDecimalSeparator(decimalSeparatorOf(QLocale::system()));
+        FormatSettings.decimalSeparator = calc::localeDecimalSeparator();
     return QApplication::event(event);
 }

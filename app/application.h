@@ -9,8 +9,6 @@
 
 #include <memory>
 
-class QLocale;
-
 namespace calc {
 class Exception;
 }
@@ -65,6 +63,3 @@ extern TApplication* Application;
 // The title for an executable at `executablePath`: its file name without directory and without
 // everything from the first ".", every character after the first in lower case.
 QString applicationTitle(const QString& executablePath);
-
-// The single-byte decimal separator of `locale`, "." when its mark is longer.
-char decimalSeparatorOf(const QLocale& locale);

@@ -2,10 +2,10 @@
 // Names are Group/who: scripts/run-benchmarks divides each Group/core by the other members of
 // its group. The core runs with "." as separator so both sides read and write the same texts.
 //
-// Both sides deliver what a caller needs: a long double from a text, a std::string from a
-// value (short results stay in the string's own buffer, so no side pays for allocation).
+// Both sides deliver what a caller needs: a value from a text, a text from a value (the core's
+// result text is held inline, a short std::string in its own buffer, so no side pays for
+// allocation).
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "calc/operations.h"
 
 #include <benchmark/benchmark.h>
@@ -53,11 +53,7 @@ const std::vector<std::pair<std::string, std::string>> kSumOperands = {
     {"1e20", "1e10"}, {"99.995", "0"}, {"-0.004", "0.001"}, {"123.456", "789.012"},
 };
 
-class CoreSeparator {
-public:
-    CoreSeparator() { calc::setDecimalSeparator('.'); }
-};
-const CoreSeparator kCoreSeparator;
+constexpr calc::NumberFormat kPoint{'.'};
 
 template <typename Read>
 void readAll(benchmark::State& state, const std::vector<std::string>& texts, Read read)
@@ -83,7 +79,7 @@ long double readFromChars(const std::string& text)
 
 void Read_core(benchmark::State& state)
 {
-    readAll(state, kTypicalTexts, [](const std::string& t) { return calc::readExtended(t); });
+    readAll(state, kTypicalTexts, [](const std::string& t) { return calc::readExtended(t, kPoint); });
 }
 void Read_strtold(benchmark::State& state) { readAll(state, kTypicalTexts, readStrtold); }
 void Read_from_chars(benchmark::State& state) { readAll(state, kTypicalTexts, readFromChars); }
@@ -93,7 +89,7 @@ BENCHMARK(Read_from_chars)->Name("Read/from_chars");
 
 void ReadLong_core(benchmark::State& state)
 {
-    readAll(state, kLongTexts, [](const std::string& t) { return calc::readExtended(t); });
+    readAll(state, kLongTexts, [](const std::string& t) { return calc::readExtended(t, kPoint); });
 }
 void ReadLong_strtold(benchmark::State& state) { readAll(state, kLongTexts, readStrtold); }
 void ReadLong_from_chars(benchmark::State& state) { readAll(state, kLongTexts, readFromChars); }
@@ -106,8 +102,8 @@ void writeAll(benchmark::State& state, const std::vector<long double>& values, W
 {
     for (auto _ : state) {
         for (const long double value : values) {
-            std::string text = write(value);
-            benchmark::DoNotOptimize(text.data());
+            auto text = write(value);
+            benchmark::DoNotOptimize(text);
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
@@ -127,7 +123,10 @@ std::string viaToChars(long double value, std::chars_format format, int precisio
     return std::string(buffer, result.ptr);
 }
 
-void Pattern_core(benchmark::State& state) { writeAll(state, kPatternValues, calc::writePattern); }
+void Pattern_core(benchmark::State& state)
+{
+    writeAll(state, kPatternValues, [](long double v) { return calc::writePattern(v, kPoint); });
+}
 void Pattern_snprintf(benchmark::State& state)
 {
     writeAll(state, kPatternValues, [](long double v) { return viaSnprintf("%.2Lf", v); });
@@ -141,7 +140,10 @@ BENCHMARK(Pattern_core)->Name("Pattern/core");
 BENCHMARK(Pattern_snprintf)->Name("Pattern/snprintf");
 BENCHMARK(Pattern_to_chars)->Name("Pattern/to_chars");
 
-void General_core(benchmark::State& state) { writeAll(state, kGeneralValues, calc::writeGeneral); }
+void General_core(benchmark::State& state)
+{
+    writeAll(state, kGeneralValues, [](long double v) { return calc::writeGeneral(v, kPoint); });
+}
 void General_snprintf(benchmark::State& state)
 {
     writeAll(state, kGeneralValues, [](long double v) { return viaSnprintf("%.15LG", v); });
@@ -162,8 +164,8 @@ void sumAll(benchmark::State& state, Sum sum)
 {
     for (auto _ : state) {
         for (const auto& [x1, x2] : kSumOperands) {
-            std::string text = sum(x1, x2);
-            benchmark::DoNotOptimize(text.data());
+            auto text = sum(x1, x2);
+            benchmark::DoNotOptimize(text);
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSumOperands.size()));
@@ -171,7 +173,9 @@ void sumAll(benchmark::State& state, Sum sum)
 
 void Sum_core(benchmark::State& state)
 {
-    sumAll(state, [](const std::string& x1, const std::string& x2) { return calc::sum(x1, x2); });
+    sumAll(state, [](const std::string& x1, const std::string& x2) {
+        return calc::sum(x1, x2, kPoint);
+    });
 }
 void Sum_strtold_snprintf(benchmark::State& state)
 {

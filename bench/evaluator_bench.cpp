@@ -1,6 +1,6 @@
 // Throughput of rechner-eval's JSON Lines mode on one core, and what its parts cost: the JSON
 // library's parsing and writing, and the calculation itself. Items are lines (cases).
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
@@ -20,6 +20,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLines = 100'000;
+constexpr calc::NumberFormat kComma{','};
 
 // All six operations with ordinary operands, every answer a result.
 const char* const kResultCases[] = {
@@ -66,8 +67,7 @@ void setLines(benchmark::State& state, std::size_t bytes)
 
 void feedWhole(benchmark::State& state, const std::string& input)
 {
-    calc::setDecimalSeparator(',');
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     for (auto _ : state) {
         out.clear();
@@ -91,7 +91,6 @@ BENCHMARK(EvaluatorErrors)->Name("JsonLines/evaluator_all_errors")->Unit(benchma
 // The whole mode as the binary runs it: read(2) from a file in memory, write(2) to /dev/null.
 void RunDescriptors(benchmark::State& state)
 {
-    calc::setDecimalSeparator(',');
     const std::string& input = resultInput();
     const int in = memfd_create("jsonl", 0);
     const int out = open("/dev/null", O_WRONLY);
@@ -101,7 +100,7 @@ void RunDescriptors(benchmark::State& state)
     }
     for (auto _ : state) {
         lseek(in, 0, SEEK_SET);
-        if (!rechner::eval::runJsonLines(in, out))
+        if (!rechner::eval::runJsonLines(in, out, kComma))
             state.SkipWithError("runJsonLines failed");
     }
     close(in);
@@ -188,7 +187,6 @@ BENCHMARK(DomDump)->Name("JsonLines/part_library_document_dump")->Unit(benchmark
 
 void Calculate(benchmark::State& state)
 {
-    calc::setDecimalSeparator(',');
     struct Case {
         calc::Operation op;
         std::string x1, x2;
@@ -202,8 +200,8 @@ void Calculate(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kLines; ++i) {
             const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
-            std::string result = calc::calculate(c.op, c.x1, c.x2);
-            benchmark::DoNotOptimize(result.data());
+            const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kComma);
+            benchmark::DoNotOptimize(outcome);
         }
     }
     setLines(state, resultInput().size());

@@ -10,8 +10,6 @@
 //   exponent       "0,000…0001e4999"               10^(4998 - zeros): a value for 1 KB, 0 beyond
 // A rejected text costs a copy of itself: the error message quotes it whole.
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
-#include "calc/errors.h"
 #include "cli/evaluator.h"
 #include "cli/json_lines.h"
 
@@ -84,10 +82,7 @@ const std::string& text(Kind kind, std::size_t size)
     return cache.back().second;
 }
 
-struct Separator {
-    Separator() { calc::setDecimalSeparator(','); }
-};
-const Separator kSeparator;
+constexpr calc::NumberFormat kComma{','};
 
 void LongTextRead(benchmark::State& state, Kind kind)
 {
@@ -95,12 +90,9 @@ void LongTextRead(benchmark::State& state, Kind kind)
     bool accepted = false;
     const long faults = minorFaults();
     for (auto _ : state) {
-        try {
-            benchmark::DoNotOptimize(calc::readExtended(input));
-            accepted = true;
-        } catch (const calc::EConvertError& e) {
-            benchmark::DoNotOptimize(e.message().data());
-        }
+        const auto value = calc::readExtended(input, kComma);
+        benchmark::DoNotOptimize(value);
+        accepted = value.has_value();
     }
     report(state, input.size(), faults, accepted ? "read" : "rejected");
 }
@@ -110,7 +102,7 @@ void LongTextJsonLines(benchmark::State& state, Kind kind)
 {
     const std::string line = R"({"op":"+","x1":")" + text(kind, static_cast<std::size_t>(state.range(0)))
                              + R"(","x2":"1"})";
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     const long faults = minorFaults();
     for (auto _ : state) {

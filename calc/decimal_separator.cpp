@@ -1,7 +1,5 @@
 #include "calc/decimal_separator.h"
 
-#include <atomic>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -10,26 +8,6 @@
 #endif
 
 namespace calc {
-
-namespace {
-// 0 means "not chosen yet": the first conversion then asks the locale.
-std::atomic<char> g_separator{0};
-}  // namespace
-
-char decimalSeparator() noexcept
-{
-    char separator = g_separator.load(std::memory_order_relaxed);
-    if (separator == 0) {
-        separator = localeDecimalSeparator();
-        g_separator.store(separator, std::memory_order_relaxed);
-    }
-    return separator;
-}
-
-void setDecimalSeparator(char separator) noexcept
-{
-    g_separator.store(separator, std::memory_order_relaxed);
-}
 
 char localeDecimalSeparator() noexcept
 {

@@ -1,18 +1,16 @@
 #include "calc/operands.h"
 
-#include "calc/errors.h"
-
 #include <cmath>
 
 namespace calc {
 
-float toSingle(long double value)
+std::optional<float> toSingle(long double value) noexcept
 {
     // The rounding boundary between the largest single value (2^128 - 2^104) and infinity.
     // Exactly on it, ties-to-even would round up to 2^128, so it overflows as well.
     constexpr long double overflowBoundary = 0x1p128L - 0x1p103L;
     if (std::fabs(value) >= overflowBoundary)
-        throw EOverflow();
+        return std::nullopt;
     return static_cast<float>(value);
 }
 

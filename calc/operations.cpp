@@ -1,111 +1,137 @@
 #include "calc/operations.h"
 
 #include "calc/conversion.h"
-#include "calc/errors.h"
 #include "calc/operands.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace calc {
 
 namespace {
 
-struct SingleOperands {
-    float x1;
-    float x2;
+// One operand, or the failure that making it ended with.
+template <typename T>
+struct Operand {
+    T value{};
+    std::optional<Outcome> failure;
 };
 
-// x1 is read and range-checked completely before x2 is looked at.
-SingleOperands readSingles(std::string_view x1, std::string_view x2)
+Operand<float> singleOperand(std::string_view text, NumberFormat format) noexcept
 {
-    const float first = toSingle(readExtended(x1));
-    return {first, toSingle(readExtended(x2))};
+    const std::optional<long double> value = readExtended(text, format);
+    if (!value)
+        return {0, Outcome::failure(ErrorClass::ConvertError, text)};
+    const std::optional<float> single = toSingle(*value);
+    if (!single)
+        return {0, Outcome::failure(ErrorClass::Overflow)};
+    return {*single, std::nullopt};
 }
 
-struct IntOperands {
-    std::int32_t x1;
-    std::int32_t x2;
-};
-
-IntOperands readIntegers(std::string_view x1, std::string_view x2)
+Operand<std::int32_t> intOperand(std::string_view text, NumberFormat format) noexcept
 {
-    const std::int32_t first = toIntOperand(readExtended(x1));
-    const std::int32_t second = toIntOperand(readExtended(x2));
-    if (second == 0)
-        throw EDivByZero();
-    // The quotient 2^31 does not fit; the remainder would be 0 but is refused the same way.
-    if (first == INT32_MIN && second == -1)
-        throw EIntOverflow();
-    return {first, second};
+    const std::optional<long double> value = readExtended(text, format);
+    if (!value)
+        return {0, Outcome::failure(ErrorClass::ConvertError, text)};
+    return {toIntOperand(*value), std::nullopt};
 }
 
 // Single-precision arithmetic rounds the exact result once, which is what the extended
 // intermediate followed by one rounding gives too. A rounded result of infinity means the
 // exact magnitude reached the overflow boundary.
-std::string writeSingleResult(float result)
+Outcome singleResult(float result, NumberFormat format) noexcept
 {
     if (std::isinf(result))
-        throw EOverflow();
-    return writePattern(static_cast<long double>(result));
+        return Outcome::failure(ErrorClass::Overflow);
+    return Outcome::result(writePattern(static_cast<long double>(result), format));
+}
+
+// x1 is read and range-checked completely before x2 is looked at.
+template <typename Compute>
+Outcome realOperation(std::string_view x1, std::string_view x2, NumberFormat format,
+                      Compute compute) noexcept
+{
+    const Operand<float> a = singleOperand(x1, format);
+    if (a.failure)
+        return *a.failure;
+    const Operand<float> b = singleOperand(x2, format);
+    if (b.failure)
+        return *b.failure;
+    return compute(a.value, b.value);
+}
+
+template <typename Compute>
+Outcome intOperation(std::string_view x1, std::string_view x2, NumberFormat format,
+                     Compute compute) noexcept
+{
+    const Operand<std::int32_t> a = intOperand(x1, format);
+    if (a.failure)
+        return *a.failure;
+    const Operand<std::int32_t> b = intOperand(x2, format);
+    if (b.failure)
+        return *b.failure;
+    if (b.value == 0)
+        return Outcome::failure(ErrorClass::DivByZero);
+    // The quotient 2^31 does not fit; the remainder would be 0 but is refused the same way.
+    if (a.value == INT32_MIN && b.value == -1)
+        return Outcome::failure(ErrorClass::IntOverflow);
+    return compute(a.value, b.value);
 }
 
 }  // namespace
 
-std::string sum(std::string_view x1, std::string_view x2)
+Outcome sum(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readSingles(x1, x2);
-    return writeSingleResult(a + b);
+    return realOperation(x1, x2, format, [format](float a, float b) { return singleResult(a + b, format); });
 }
 
-std::string difference(std::string_view x1, std::string_view x2)
+Outcome difference(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readSingles(x1, x2);
-    return writeSingleResult(a - b);
+    return realOperation(x1, x2, format, [format](float a, float b) { return singleResult(a - b, format); });
 }
 
-std::string product(std::string_view x1, std::string_view x2)
+Outcome product(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readSingles(x1, x2);
-    return writeSingleResult(a * b);
+    return realOperation(x1, x2, format, [format](float a, float b) { return singleResult(a * b, format); });
 }
 
-std::string realQuotient(std::string_view x1, std::string_view x2)
+Outcome realQuotient(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readSingles(x1, x2);
-    if (b == 0.0f) {
-        if (a == 0.0f)
-            throw EInvalidOp();
-        throw EZeroDivide();
-    }
-    return writeSingleResult(a / b);
+    return realOperation(x1, x2, format, [format](float a, float b) {
+        if (b == 0.0f)
+            return Outcome::failure(a == 0.0f ? ErrorClass::InvalidOp : ErrorClass::ZeroDivide);
+        return singleResult(a / b, format);
+    });
 }
 
-std::string intQuotient(std::string_view x1, std::string_view x2)
+Outcome intQuotient(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readIntegers(x1, x2);
-    return writeGeneral(static_cast<long double>(a / b));
+    return intOperation(x1, x2, format, [format](std::int32_t a, std::int32_t b) {
+        return Outcome::result(writeGeneral(static_cast<long double>(a / b), format));
+    });
 }
 
-std::string intRemainder(std::string_view x1, std::string_view x2)
+Outcome intRemainder(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
-    const auto [a, b] = readIntegers(x1, x2);
-    // Shown through single precision: remainders beyond 2^24 lose their low bits.
-    const float remainder = static_cast<float>(a % b);
-    return writeGeneral(static_cast<long double>(remainder));
+    return intOperation(x1, x2, format, [format](std::int32_t a, std::int32_t b) {
+        // Shown through single precision: remainders beyond 2^24 lose their low bits.
+        const float remainder = static_cast<float>(a % b);
+        return Outcome::result(writeGeneral(static_cast<long double>(remainder), format));
+    });
 }
 
-std::string calculate(Operation op, std::string_view x1, std::string_view x2)
+Outcome calculate(Operation op, std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
     switch (op) {
-    case Operation::Sum: return sum(x1, x2);
-    case Operation::Difference: return difference(x1, x2);
-    case Operation::Product: return product(x1, x2);
-    case Operation::RealQuotient: return realQuotient(x1, x2);
-    case Operation::IntQuotient: return intQuotient(x1, x2);
-    case Operation::IntRemainder: return intRemainder(x1, x2);
+    case Operation::Sum: return sum(x1, x2, format);
+    case Operation::Difference: return difference(x1, x2, format);
+    case Operation::Product: return product(x1, x2, format);
+    case Operation::RealQuotient: return realQuotient(x1, x2, format);
+    case Operation::IntQuotient: return intQuotient(x1, x2, format);
+    case Operation::IntRemainder: return intRemainder(x1, x2, format);
     }
-    throw Exception("unknown operation");
+    std::abort();  // not an Operation at all: a caller's fault, not the user's
 }
 
 std::optional<Operation> operationFromSymbol(std::string_view symbol) noexcept

@@ -1,18 +1,14 @@
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "calc/decimal_to_extended.h"
-#include "calc/errors.h"
 #include "calc/scan_number.h"
 
 namespace calc {
 
-long double readExtended(std::string_view text)
+std::optional<long double> readExtended(std::string_view text, NumberFormat format) noexcept
 {
-    if (const std::optional<DecimalText> number = scanNumber(text, decimalSeparator())) {
-        if (const std::optional<long double> value = decimalToExtended(*number))
-            return *value;
-    }
-    throw EConvertError::notAFloat(text);
+    if (const std::optional<DecimalText> number = scanNumber(text, format.decimalSeparator))
+        return decimalToExtended(*number);
+    return std::nullopt;
 }
 
 }  // namespace calc

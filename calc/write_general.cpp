@@ -1,7 +1,6 @@
 // The general form with 15 significant digits: plain notation for moderate magnitudes,
 // otherwise "E" notation.
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "calc/extended_digits.h"
 
 #include <cmath>
@@ -17,16 +16,16 @@ constexpr int kPlainMax = 15;
 
 }  // namespace
 
-std::string writeGeneral(long double value)
+ResultText writeGeneral(long double value, NumberFormat format) noexcept
 {
     if (std::isnan(value))
-        return "NAN";
+        return std::string_view("NAN");
     if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
+        return std::string_view(value < 0 ? "-INF" : "INF");
 
     const SignificantDigits sd = significantDigits(value);
     if (sd.zero)
-        return "0";
+        return std::string_view("0");
 
     // The second rounding: 15 digits by the 16th alone.
     char digits[kGeneralDigits];
@@ -48,7 +47,7 @@ std::string writeGeneral(long double value)
     while (digits[count - 1] == '0')
         --count;
 
-    const char separator = decimalSeparator();
+    const char separator = format.decimalSeparator;
     // Sign, 15 digits, separator and "E-4951" at most; plain notation needs no more.
     char text[32];
     char* out = text;
@@ -92,7 +91,7 @@ std::string writeGeneral(long double value)
         for (int i = 0; i < count; ++i)
             *out++ = digits[i];
     }
-    return std::string(text, out);
+    return std::string_view(text, static_cast<std::size_t>(out - text));
 }
 
 }  // namespace calc

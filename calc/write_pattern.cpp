@@ -1,22 +1,21 @@
 // The pattern "0.00": all integer digits, the separator, two decimals.
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "calc/extended_digits.h"
 
 #include <cmath>
 
 namespace calc {
 
-std::string writePattern(long double value)
+ResultText writePattern(long double value, NumberFormat format) noexcept
 {
     // NaN and the infinities read "NAN", "INF" and "-INF" in both forms.
     if (!std::isfinite(value))
-        return writeGeneral(value);
+        return writeGeneral(value, format);
 
     const SignificantDigits sd = significantDigits(value);
     // 19 or more integer digits after the first rounding: the two decimals would say nothing.
     if (sd.exponent > kSignificantDigits)
-        return writeGeneral(value);
+        return writeGeneral(value, format);
 
     // The carry slot, the integer digits and the two decimals as one digit run (a zero has
     // all digits '0' and exponent 0, so it needs no case of its own).
@@ -56,10 +55,10 @@ std::string writePattern(long double value)
         *out++ = '-';
     for (int i = first; i <= integerDigits; ++i)
         *out++ = run[i];
-    *out++ = decimalSeparator();
+    *out++ = format.decimalSeparator;
     *out++ = run[length - 1];
     *out++ = run[length];
-    return std::string(text, out);
+    return std::string_view(text, static_cast<std::size_t>(out - text));
 }
 
 }  // namespace calc

@@ -2,6 +2,7 @@
 
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "calc/number_format.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
 
@@ -96,7 +97,8 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     return options;
 }
 
-int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
+int runOneCase(const Options& options, calc::NumberFormat format, std::ostream& out,
+               std::ostream& err)
 {
     if (options.operands.size() != 3)
         return usageError(err, "expected X1 OP X2");
@@ -105,12 +107,13 @@ int runOneCase(const Options& options, std::ostream& out, std::ostream& err)
     if (!operation)
         return usageError(err, "unknown operation \"" + std::string(symbol) + "\"");
 
-    try {
-        out << calc::calculate(*operation, options.operands[0], options.operands[2]) << '\n';
-    } catch (const calc::Exception& error) {
-        err << calc::reportText(error.message()) << '\n';
+    const calc::Outcome outcome =
+        calc::calculate(*operation, options.operands[0], options.operands[2], format);
+    if (!outcome.ok()) {
+        err << calc::reportText(outcome.message()) << '\n';
         return kExitCalculationError;
     }
+    out << outcome.text() << '\n';
     out.flush();
     return out ? kExitOk : kExitIoError;
 }
@@ -129,14 +132,14 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
         return out ? kExitOk : kExitIoError;
     }
 
-    calc::setDecimalSeparator(options->separator ? *options->separator
-                                                 : calc::localeDecimalSeparator());
+    const calc::NumberFormat format{options->separator ? *options->separator
+                                                       : calc::localeDecimalSeparator()};
 
     if (!options->jsonLines)
-        return runOneCase(*options, out, err);
+        return runOneCase(*options, format, out, err);
     if (!options->operands.empty())
         return usageError(err, "--jsonl reads its cases from standard input, not from arguments");
-    if (!runJsonLines(inFd, outFd)) {
+    if (!runJsonLines(inFd, outFd, format)) {
         err << "rechner-eval: " << std::strerror(errno) << '\n';
         return kExitIoError;
     }

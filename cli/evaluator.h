@@ -21,8 +21,8 @@ enum ExitCode : int {
 };
 
 // Runs the evaluator on the arguments after the program name. Argument mode and usage texts go
-// to out and err; JSON Lines mode reads inFd and writes outFd. Sets the process-wide decimal
-// separator. Returns the exit code.
+// to out and err; JSON Lines mode reads inFd and writes outFd. The decimal separator is the one
+// of --separator, else the locale's. Returns the exit code.
 int run(std::span<const std::string_view> args, std::ostream& out, std::ostream& err, int inFd,
         int outFd);
 

@@ -186,13 +186,13 @@ void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
         return;
     }
 
-    try {
-        const std::string result = calc::calculate(*operation, x1_, x2_);
+    const calc::Outcome outcome = calc::calculate(*operation, x1_, x2_, format_);
+    if (outcome.ok()) {
         out += "{\"result\":";
-        appendJsonString(out, result);
+        appendJsonString(out, outcome.text());
         out += "}\n";
-    } catch (const calc::Exception& error) {
-        appendError(out, error.className(), error.message());
+    } else {
+        appendError(out, outcome.className(), outcome.message());
     }
 }
 
@@ -262,10 +262,10 @@ bool writeAll(int fd, std::string& buffer)
 
 }  // namespace
 
-bool runJsonLines(int inFd, int outFd)
+bool runJsonLines(int inFd, int outFd, calc::NumberFormat format)
 {
     constexpr std::size_t kChunk = 64 * 1024;
-    JsonLinesEvaluator evaluator;
+    JsonLinesEvaluator evaluator(format);
     std::string out;
     out.reserve(2 * kChunk);
     std::string chunk(kChunk, '\0');

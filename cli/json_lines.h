@@ -7,6 +7,8 @@
 // handled one at a time and every buffer is reused.
 #pragma once
 
+#include "calc/number_format.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@ inline constexpr std::size_t kMaxLineLength = 16u << 20;
 
 class JsonLinesEvaluator {
 public:
+    explicit JsonLinesEvaluator(calc::NumberFormat format) : format_(format) {}
+
     // Appends the answer line (with its "\n") for one input line, given without its line
     // break; a trailing "\r" is ignored.
     void evaluateLine(std::string_view line, std::string& out);
@@ -32,6 +36,7 @@ public:
     void finish(std::string& out);
 
 private:
+    calc::NumberFormat format_;
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
     std::string op_, x1_, x2_;   // reused for every line
@@ -41,6 +46,6 @@ private:
 // buffered but flushed before every read that might wait, so the evaluator also works as a
 // co-process that is fed one line at a time. Returns false when reading or writing failed
 // (errno tells why).
-bool runJsonLines(int inFd, int outFd);
+bool runJsonLines(int inFd, int outFd, calc::NumberFormat format);
 
 }  // namespace rechner::eval

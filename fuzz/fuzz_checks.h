@@ -4,7 +4,7 @@
 #pragma once
 
 #include "calc/conversion.h"
-#include "calc/errors.h"
+#include "calc/operations.h"
 
 #include <cfenv>
 #include <cmath>
@@ -76,21 +76,22 @@ inline std::string conversionMessage(std::string_view text)
     return message;
 }
 
-// The number a text holds, or nothing when the core rejects it. Anything thrown but
-// EConvertError is a finding, and so is a message that does not quote the text unchanged.
-inline std::optional<long double> tryRead(std::string_view text)
+// The number a text holds, or nothing when the core rejects it. A rejected text must give an
+// operation the conversion error quoting the text unchanged.
+inline std::optional<long double> tryRead(std::string_view text, calc::NumberFormat format)
 {
-    try {
-        const long double value = calc::readExtended(text);
-        checkFloatingPointEnvironment(text);
-        check(std::isfinite(value), "reading gave NaN or infinity", text);
+    const std::optional<long double> value = calc::readExtended(text, format);
+    checkFloatingPointEnvironment(text);
+    if (value) {
+        check(std::isfinite(*value), "reading gave NaN or infinity", text);
         return value;
-    } catch (const calc::EConvertError& e) {
-        checkFloatingPointEnvironment(text);
-        check(e.message() == conversionMessage(text), "conversion error does not quote the text",
-              e.message(), text);
-        return std::nullopt;
     }
+    const calc::Outcome outcome = calc::sum(text, "0", format);
+    check(!outcome.ok() && outcome.className() == "EConvertError",
+          "a rejected text is no conversion error", text);
+    check(outcome.message() == conversionMessage(text), "conversion error does not quote the text",
+          outcome.message(), text);
+    return std::nullopt;
 }
 
 // Plain digits with no superfluous leading zero: "0", "7", "120".

@@ -11,7 +11,6 @@
 //   "op", "x1" and "x2" are strings, and the answer is what the core gives for them.
 #include "fuzz/fuzz_checks.h"
 
-#include "calc/decimal_separator.h"
 #include "calc/operations.h"
 #include "cli/json_lines.h"
 
@@ -23,6 +22,8 @@
 namespace {
 
 using nlohmann::json;
+
+constexpr calc::NumberFormat kComma{','};
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
@@ -37,7 +38,7 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 std::string evaluate(std::string_view input, std::size_t splitAt)
 {
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     std::string out;
     evaluator.feed(input.substr(0, splitAt), out);
     evaluator.feed(input.substr(splitAt), out);
@@ -56,11 +57,12 @@ json directAnswer(const json& line, std::string_view text)
     };
     const auto op = calc::operationFromSymbol(string("op"));
     fuzz::check(op.has_value(), "calculated a line with an unknown operation", text);
-    try {
-        return json{{"result", calc::calculate(*op, string("x1"), string("x2"))}};
-    } catch (const calc::Exception& e) {
-        return json{{"error", e.className()}, {"message", e.message()}};
-    }
+    const std::string x1 = string("x1");
+    const std::string x2 = string("x2");
+    const calc::Outcome outcome = calc::calculate(*op, x1, x2, kComma);
+    if (outcome.ok())
+        return json{{"result", std::string(outcome.text())}};
+    return json{{"error", std::string(outcome.className())}, {"message", outcome.message()}};
 }
 
 void checkAnswer(std::string_view line, std::string_view answerText)
@@ -104,7 +106,6 @@ void checkAnswer(std::string_view line, std::string_view answerText)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    calc::setDecimalSeparator(',');
 
     const std::string whole = evaluate(input, input.size());
     const std::string split = evaluate(input, size / 2);

@@ -9,7 +9,6 @@
 // remainder's to the remainder rounded to single precision.
 #include "fuzz/fuzz_checks.h"
 
-#include "calc/decimal_separator.h"
 #include "calc/operations.h"
 
 #include <cstdint>
@@ -35,9 +34,9 @@ const Failure kDivByZero{"EDivByZero", "Division durch Null"};
 const Failure kIntOverflow{"EIntOverflow", "Integerüberlauf"};
 
 // The value a real operand has, or the error reading and rounding it gives.
-std::variant<float, Failure> singleOperand(std::string_view text)
+std::variant<float, Failure> singleOperand(std::string_view text, calc::NumberFormat format)
 {
-    const std::optional<long double> value = fuzz::tryRead(text);
+    const std::optional<long double> value = fuzz::tryRead(text, format);
     if (!value)
         return convertError(text);
     if (std::fabs(*value) >= 0x1p128L - 0x1p103L)
@@ -45,9 +44,9 @@ std::variant<float, Failure> singleOperand(std::string_view text)
     return static_cast<float>(*value);
 }
 
-std::variant<std::int32_t, Failure> integerOperand(std::string_view text)
+std::variant<std::int32_t, Failure> integerOperand(std::string_view text, calc::NumberFormat format)
 {
-    const std::optional<long double> value = fuzz::tryRead(text);
+    const std::optional<long double> value = fuzz::tryRead(text, format);
     if (!value)
         return convertError(text);
     const long double truncated = std::trunc(*value);
@@ -59,14 +58,14 @@ std::variant<std::int32_t, Failure> integerOperand(std::string_view text)
 
 // What the model predicts: a failure, or the exact value the result text stands for.
 std::variant<long double, Failure> predict(calc::Operation op, std::string_view x1,
-                                           std::string_view x2)
+                                           std::string_view x2, calc::NumberFormat format)
 {
     using calc::Operation;
     if (op == Operation::IntQuotient || op == Operation::IntRemainder) {
-        const auto a = integerOperand(x1);
+        const auto a = integerOperand(x1, format);
         if (const auto* f = std::get_if<Failure>(&a))
             return *f;
-        const auto b = integerOperand(x2);
+        const auto b = integerOperand(x2, format);
         if (const auto* f = std::get_if<Failure>(&b))
             return *f;
         const std::int32_t ia = std::get<std::int32_t>(a);
@@ -79,10 +78,10 @@ std::variant<long double, Failure> predict(calc::Operation op, std::string_view 
             return static_cast<long double>(ia / ib);
         return static_cast<long double>(static_cast<float>(ia % ib));
     }
-    const auto a = singleOperand(x1);
+    const auto a = singleOperand(x1, format);
     if (const auto* f = std::get_if<Failure>(&a))
         return *f;
-    const auto b = singleOperand(x2);
+    const auto b = singleOperand(x2, format);
     if (const auto* f = std::get_if<Failure>(&b))
         return *f;
     const float fa = std::get<float>(a);
@@ -103,22 +102,29 @@ std::variant<long double, Failure> predict(calc::Operation op, std::string_view 
     return static_cast<long double>(r);
 }
 
-Outcome run(calc::Operation op, std::string_view x1, std::string_view x2)
+Outcome run(calc::Operation op, std::string_view x1, std::string_view x2, calc::NumberFormat format)
 {
+    const calc::Outcome outcome = calc::calculate(op, x1, x2, format);
+    fuzz::checkFloatingPointEnvironment(x1);
+    if (outcome.ok())
+        return std::string(outcome.text());
+    // The window sees the same error as the exception it throws.
     try {
-        std::string result = calc::calculate(op, x1, x2);
-        fuzz::checkFloatingPointEnvironment(result);
-        return result;
+        (void)outcome.value();
+        fuzz::fail("value() of a failure did not throw", outcome.className());
     } catch (const calc::Exception& e) {
-        fuzz::checkFloatingPointEnvironment(e.message());
-        return Failure{e.className(), e.message()};
+        fuzz::check(e.className() == outcome.className() && e.message() == outcome.message(),
+                    "the thrown exception differs from the outcome", e.message(), outcome.message());
     }
+    return Failure{std::string(outcome.className()), outcome.message()};
 }
 
-void checkResult(calc::Operation op, const std::string& text, long double expected, char separator)
+void checkResult(calc::Operation op, const std::string& text, long double expected,
+                 calc::NumberFormat format)
 {
+    const char separator = format.decimalSeparator;
     fuzz::check(!fuzz::isNonFiniteText(text), "result is INF, -INF or NAN", text);
-    const std::optional<long double> back = fuzz::tryRead(text);
+    const std::optional<long double> back = fuzz::tryRead(text, format);
     fuzz::check(back.has_value(), "result text does not read back", text);
     if (op == calc::Operation::IntQuotient || op == calc::Operation::IntRemainder) {
         // Integers up to 2^31: plain digits, no separator, no exponent, exact.
@@ -130,7 +136,7 @@ void checkResult(calc::Operation op, const std::string& text, long double expect
         return;
     }
     fuzz::check(fuzz::isPatternForm(text, separator), "real result is not in pattern \"0.00\"", text);
-    fuzz::check(text == calc::writePattern(expected), "real result is not the model's value", text);
+    fuzz::check(calc::writePattern(expected, format) == text, "real result is not the model's value", text);
     const long double magnitude = std::fabs(expected);
     const long double tolerance = magnitude < 1e18L ? 0.0050001L : magnitude * 1e-14L;
     fuzz::check(std::fabs(*back - expected) <= tolerance, "real result reads back too far off", text);
@@ -161,9 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    calc::setDecimalSeparator(separator);
-    const auto expected = predict(*op, x1, x2);
-    const Outcome outcome = run(*op, x1, x2);
+    const calc::NumberFormat format{separator};
+    const auto expected = predict(*op, x1, x2, format);
+    const Outcome outcome = run(*op, x1, x2, format);
 
     if (const auto* failure = std::get_if<Failure>(&expected)) {
         const auto* got = std::get_if<Failure>(&outcome);
@@ -178,6 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto* got = std::get_if<Failure>(&outcome))
         fuzz::fail("an error where a result was due", got->className, got->message);
-    checkResult(*op, std::get<std::string>(outcome), std::get<long double>(expected), separator);
+    checkResult(*op, std::get<std::string>(outcome), std::get<long double>(expected), format);
     return 0;
 }

@@ -10,8 +10,6 @@
 // - both writers turn the value into text of their shape, which reads back close to it.
 #include "fuzz/fuzz_checks.h"
 
-#include "calc/decimal_separator.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -52,24 +50,25 @@ std::string swapMarks(std::string_view text)
     return swapped;
 }
 
-void checkWriters(long double value, char separator)
+void checkWriters(long double value, calc::NumberFormat format)
 {
-    const std::string general = calc::writeGeneral(value);
+    const char separator = format.decimalSeparator;
+    const std::string general = calc::writeGeneral(value, format).str();
     fuzz::check(fuzz::isGeneralForm(general, separator), "general form has the wrong shape", general);
-    const std::string pattern = calc::writePattern(value);
+    const std::string pattern = calc::writePattern(value, format).str();
     fuzz::check(fuzz::isPatternForm(pattern, separator), "pattern \"0.00\" has the wrong shape",
                 pattern);
     fuzz::checkFloatingPointEnvironment(general);
 
     const long double magnitude = std::fabs(value);
-    const std::optional<long double> generalBack = fuzz::tryRead(general);
+    const std::optional<long double> generalBack = fuzz::tryRead(general, format);
     if (magnitude >= LDBL_MIN * 0x1p64L && magnitude <= 1.1897314953572e4932L) {
         fuzz::check(generalBack.has_value(), "general form does not read back", general);
         fuzz::check(std::fabs(*generalBack - value) <= magnitude * 1e-14L,
                     "general form reads back to a different value", general);
     }
     if (magnitude < 1e18L) {
-        const std::optional<long double> patternBack = fuzz::tryRead(pattern);
+        const std::optional<long double> patternBack = fuzz::tryRead(pattern, format);
         fuzz::check(patternBack.has_value(), "pattern does not read back", pattern);
         fuzz::check(std::fabs(*patternBack - value) <= 0.0050001L + magnitude * 2e-17L,
                     "pattern reads back to a different value", pattern);
@@ -85,21 +84,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char separator = data[0] == '.' ? '.' : ',';
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    calc::setDecimalSeparator(separator);
-    const std::optional<long double> value = fuzz::tryRead(text);
+    const calc::NumberFormat format{separator};
+    const calc::NumberFormat other{separator == ',' ? '.' : ','};
+    const std::optional<long double> value = fuzz::tryRead(text, format);
 
     const std::string padded = "  " + std::string(text) + "   ";
-    const std::optional<long double> paddedValue = fuzz::tryRead(padded);
+    const std::optional<long double> paddedValue = fuzz::tryRead(padded, format);
     fuzz::check(value.has_value() == paddedValue.has_value(),
                 "blanks around the text change whether it is accepted", text);
     if (value)
         fuzz::check(fuzz::sameValue(*value, *paddedValue),
                     "blanks around the text change its value", text);
 
-    calc::setDecimalSeparator(separator == ',' ? '.' : ',');
     const std::string swapped = swapMarks(text);
-    const std::optional<long double> swappedValue = fuzz::tryRead(swapped);
-    calc::setDecimalSeparator(separator);
+    const std::optional<long double> swappedValue = fuzz::tryRead(swapped, other);
     fuzz::check(value.has_value() == swappedValue.has_value(),
                 "the other separator changes whether the text is accepted", text);
     if (!value)
@@ -109,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::check(fuzz::sameValue(*value, referenceValue(text, separator)),
                 "value differs from strtold's", text);
-    checkWriters(*value, separator);
+    checkWriters(*value, format);
     const float single = static_cast<float>(std::fabs(*value) < 0x1p127L ? *value : 0);
-    checkWriters(single, separator);
+    checkWriters(single, format);
     return 0;
 }

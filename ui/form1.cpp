@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include "calc/operations.h"
+#include "ui/format_settings.h"
 #include "ui_form1.h"
 
 TForm1* Form1 = nullptr;
@@ -32,30 +33,30 @@ TForm1::TForm1(QWidget* parent) : TForm(parent)
 
 void TForm1::btnPlusClick(QObject*)
 {
-    edtAusgabe->SetText(calc::sum(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::sum(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }
 
 void TForm1::btnMinusClick(QObject*)
 {
-    edtAusgabe->SetText(calc::difference(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::difference(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }
 
 void TForm1::btnMalClick(QObject*)
 {
-    edtAusgabe->SetText(calc::product(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::product(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }
 
 void TForm1::btnGeteiltClick(QObject*)
 {
-    edtAusgabe->SetText(calc::realQuotient(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::realQuotient(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }
 
 void TForm1::btnDivisionClick(QObject*)
 {
-    edtAusgabe->SetText(calc::intQuotient(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::intQuotient(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }
 
 void TForm1::btnRestClick(QObject*)
 {
-    edtAusgabe->SetText(calc::intRemainder(edtX1->Text(), edtX2->Text()));
+    edtAusgabe->SetText(calc::intRemainder(edtX1->Text(), edtX2->Text(), FormatSettings).value());
 }

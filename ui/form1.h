@@ -25,9 +25,9 @@ public:
     TButton* btnRest;
     TEdit* edtAusgabe;
 
-    // Each runs its operation on the two fields' texts and shows the result. They catch
-    // nothing: an error leaves the output field as it was and goes to the application's
-    // default error handler.
+    // Each runs its operation on the two fields' texts and shows the result. An error is
+    // thrown as its exception and caught nowhere here: it leaves the output field as it was
+    // and goes to the application's default error handler.
     void btnPlusClick(QObject* Sender);
     void btnMinusClick(QObject* Sender);
     void btnMalClick(QObject* Sender);

@@ -61,10 +61,10 @@ TEST_P(LongInput, TenMegabyteTextsReadOrFailWholeOnASmallStack)
         std::optional<long double> value;
         std::string message;
         testing_support::runOnSmallStack([&] {
-            try {
-                value = calc::readExtended(c.text);
-            } catch (const calc::EConvertError& e) {
-                message = e.message();
+            value = calc::readExtended(c.text, format());
+            if (!value) {
+                const calc::Outcome outcome = calc::sum(c.text, "1", format());
+                message = outcome.ok() ? "" : outcome.message();
             }
         });
         if (c.value) {
@@ -85,9 +85,10 @@ TEST_P(LongInput, TenMegabyteOperandsInAnOperation)
     std::string sumText;
     std::string quotientText;
     testing_support::runOnSmallStack([&] {
-        sumText = calc::calculate(calc::Operation::Sum, repeat('0') + "1,5", repeat(' ') + "2");
+        sumText = calc::calculate(calc::Operation::Sum, repeat('0') + "1,5", repeat(' ') + "2",
+                                  format()).value();
         quotientText = calc::calculate(calc::Operation::IntQuotient, repeat('0') + "7,9",
-                                       repeat(' ') + "-2" + repeat(' '));
+                                       repeat(' ') + "-2" + repeat(' '), format()).value();
     });
     EXPECT_EQ(sumText, "3,50");
     EXPECT_EQ(quotientText, "-3");

@@ -1,4 +1,3 @@
-#include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "calc/operations.h"
 
@@ -10,10 +9,7 @@ namespace {
 
 using calc::Operation;
 
-class OperationsTest : public ::testing::Test {
-protected:
-    void SetUp() override { calc::setDecimalSeparator(','); }
-};
+constexpr calc::NumberFormat kComma{','};
 
 struct ResultCase {
     Operation op;
@@ -22,7 +18,7 @@ struct ResultCase {
     const char* expected;
 };
 
-TEST_F(OperationsTest, ResultTexts)
+TEST(OperationsTest, ResultTexts)
 {
     const ResultCase cases[] = {
         {Operation::Sum, "0,1", "0,2", "0,30"},
@@ -61,7 +57,9 @@ TEST_F(OperationsTest, ResultTexts)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(c.op) << " x1 '" << c.x1
                                         << "' x2 '" << c.x2 << "'");
-        EXPECT_EQ(calc::calculate(c.op, c.x1, c.x2), c.expected);
+        const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kComma);
+        EXPECT_TRUE(outcome.ok()) << outcome.className() << ": " << outcome.message();
+        EXPECT_EQ(outcome.text(), c.expected);
     }
 }
 
@@ -73,7 +71,7 @@ struct ErrorCase {
     std::string message;
 };
 
-TEST_F(OperationsTest, ErrorsAndTheirMessages)
+TEST(OperationsTest, ErrorsAndTheirMessages)
 {
     const std::string overflow = "Gleitkommaüberlauf";
     const ErrorCase cases[] = {
@@ -103,9 +101,14 @@ TEST_F(OperationsTest, ErrorsAndTheirMessages)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(c.op) << " x1 '" << c.x1
                                         << "' x2 '" << c.x2 << "'");
+        const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kComma);
+        ASSERT_FALSE(outcome.ok()) << "expected " << c.errorClass << ", got result " << outcome.text();
+        EXPECT_EQ(outcome.className(), c.errorClass);
+        EXPECT_EQ(outcome.message(), c.message);
+        // The window's one place: the same class and message, thrown.
         try {
-            const std::string result = calc::calculate(c.op, c.x1, c.x2);
-            ADD_FAILURE() << "expected " << c.errorClass << ", got result " << result;
+            const std::string result = outcome.value();
+            ADD_FAILURE() << "value() gave " << result << " instead of throwing";
         } catch (const calc::Exception& e) {
             EXPECT_STREQ(e.className(), c.errorClass);
             EXPECT_EQ(e.message(), c.message);
@@ -113,16 +116,16 @@ TEST_F(OperationsTest, ErrorsAndTheirMessages)
     }
 }
 
-TEST_F(OperationsTest, ErrorClassesHaveTheirBases)
+TEST(OperationsTest, ErrorClassesHaveTheirBases)
 {
-    EXPECT_THROW(calc::sum("3e38", "3e38"), calc::EMathError);
-    EXPECT_THROW(calc::sum("3e38", "3e38"), calc::EExternal);
-    EXPECT_THROW(calc::intQuotient("1", "0"), calc::EIntError);
-    EXPECT_THROW(calc::intQuotient("1", "0"), calc::EExternal);
-    EXPECT_THROW(calc::intQuotient("x", "0"), calc::Exception);
+    EXPECT_THROW(calc::sum("3e38", "3e38", kComma).value(), calc::EMathError);
+    EXPECT_THROW(calc::sum("3e38", "3e38", kComma).value(), calc::EExternal);
+    EXPECT_THROW(calc::intQuotient("1", "0", kComma).value(), calc::EIntError);
+    EXPECT_THROW(calc::intQuotient("1", "0", kComma).value(), calc::EExternal);
+    EXPECT_THROW(calc::intQuotient("x", "0", kComma).value(), calc::Exception);
 }
 
-TEST_F(OperationsTest, SymbolsOfTheBatchEvaluator)
+TEST(OperationsTest, SymbolsOfTheBatchEvaluator)
 {
     EXPECT_EQ(calc::operationFromSymbol("+"), Operation::Sum);
     EXPECT_EQ(calc::operationFromSymbol("-"), Operation::Difference);

@@ -1,6 +1,5 @@
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
-#include "calc/errors.h"
+#include "calc/operations.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +19,8 @@ namespace {
 
 using namespace std::string_literals;
 
-class ReadExtendedTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = calc::decimalSeparator();
-        calc::setDecimalSeparator(',');
-    }
-    void TearDown() override { calc::setDecimalSeparator(saved_); }
-
-private:
-    char saved_ = ',';
-};
+constexpr calc::NumberFormat kComma{','};
+constexpr calc::NumberFormat kPoint{'.'};
 
 // Same value, same sign, same bits: 0 and -0 differ here.
 bool sameExtended(long double a, long double b)
@@ -39,26 +28,22 @@ bool sameExtended(long double a, long double b)
     return a == b && std::signbit(a) == std::signbit(b);
 }
 
-std::optional<long double> tryRead(const std::string& text)
+std::optional<long double> tryRead(const std::string& text, calc::NumberFormat format = kComma)
 {
-    try {
-        return calc::readExtended(text);
-    } catch (const calc::EConvertError&) {
-        return std::nullopt;
-    }
+    return calc::readExtended(text, format);
 }
 
-void expectReads(const std::string& text, long double expected)
+void expectReads(const std::string& text, long double expected, calc::NumberFormat format = kComma)
 {
-    const std::optional<long double> value = tryRead(text);
+    const std::optional<long double> value = tryRead(text, format);
     ASSERT_TRUE(value.has_value()) << "rejected: \"" << text.substr(0, 80) << "\"";
     EXPECT_TRUE(sameExtended(*value, expected))
         << "\"" << text.substr(0, 80) << "\" read as " << *value << ", expected " << expected;
 }
 
-void expectRejects(const std::string& text)
+void expectRejects(const std::string& text, calc::NumberFormat format = kComma)
 {
-    EXPECT_FALSE(tryRead(text).has_value()) << "accepted: \"" << text.substr(0, 80) << "\"";
+    EXPECT_FALSE(tryRead(text, format).has_value()) << "accepted: \"" << text.substr(0, 80) << "\"";
 }
 
 struct ReadCase {
@@ -67,7 +52,7 @@ struct ReadCase {
 };
 
 // The literals are rounded by the compiler, an independent correctly rounded reference.
-TEST_F(ReadExtendedTest, ReadsTheGrammar)
+TEST(ReadExtendedTest, ReadsTheGrammar)
 {
     const ReadCase cases[] = {
         {"12", 12.0L},
@@ -117,7 +102,7 @@ TEST_F(ReadExtendedTest, ReadsTheGrammar)
 }
 
 // Halfway between two neighbours, the one with the even significand wins.
-TEST_F(ReadExtendedTest, RoundsTiesToEven)
+TEST(ReadExtendedTest, RoundsTiesToEven)
 {
     const ReadCase cases[] = {
         {"18446744073709551617", 0x1p64L},                       // 2^64 + 1: down to 2^64
@@ -131,7 +116,7 @@ TEST_F(ReadExtendedTest, RoundsTiesToEven)
         expectReads(c.text, c.expected);
 }
 
-TEST_F(ReadExtendedTest, RejectsWhatDoesNotMatch)
+TEST(ReadExtendedTest, RejectsWhatDoesNotMatch)
 {
     const std::string texts[] = {
         "", "   ", "+", "-", "e5", "1 e5", "1e 5", "- 5", "+-1", "--1", "1,2,3",
@@ -144,7 +129,7 @@ TEST_F(ReadExtendedTest, RejectsWhatDoesNotMatch)
     expectRejects("\0"s "1");
 }
 
-TEST_F(ReadExtendedTest, CapsTheExponentAt500)
+TEST(ReadExtendedTest, CapsTheExponentAt500)
 {
     const ReadCase read[] = {
         {"1e0000000005", 1e5L},
@@ -166,7 +151,7 @@ TEST_F(ReadExtendedTest, CapsTheExponentAt500)
 }
 
 // The reading of the digits as one integer, before any scaling, must stay in range too.
-TEST_F(ReadExtendedTest, RejectsAMantissaIntegerBeyondTheRange)
+TEST(ReadExtendedTest, RejectsAMantissaIntegerBeyondTheRange)
 {
     const std::string zeros4932(4932, '0');
     const std::string zeros5000(5000, '0');
@@ -238,7 +223,7 @@ std::string overflowBorder()
     return exactDecimal((static_cast<unsigned __int128>(1) << 65) - 1, 16319);
 }
 
-TEST_F(ReadExtendedTest, OverflowsExactlyAtTheRoundingBorder)
+TEST(ReadExtendedTest, OverflowsExactlyAtTheRoundingBorder)
 {
     const std::string border = overflowBorder();
     ASSERT_EQ(border.size(), 4933u);
@@ -265,7 +250,7 @@ struct MessageCase {
     std::string message;
 };
 
-TEST_F(ReadExtendedTest, QuotesTheWholeTextByteForByte)
+TEST(ReadExtendedTest, QuotesTheWholeTextByteForByte)
 {
     const MessageCase cases[] = {
         {"", "'' ist kein gültiger Gleitkommawert"},
@@ -276,29 +261,25 @@ TEST_F(ReadExtendedTest, QuotesTheWholeTextByteForByte)
         {"\xc3\x28\xff", "'\xc3\x28\xff' ist kein gültiger Gleitkommawert"},
     };
     for (const MessageCase& c : cases) {
-        try {
-            calc::readExtended(c.text);
-            ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const calc::EConvertError& e) {
-            EXPECT_EQ(e.message(), c.message);
-            EXPECT_STREQ(e.className(), "EConvertError");
-        }
+        const calc::Outcome outcome = calc::sum(c.text, "1", kComma);
+        ASSERT_FALSE(outcome.ok()) << "accepted: " << c.text;
+        EXPECT_EQ(outcome.message(), c.message);
+        EXPECT_EQ(outcome.className(), "EConvertError");
     }
 }
 
-TEST_F(ReadExtendedTest, FollowsTheSeparatorSetting)
+TEST(ReadExtendedTest, FollowsTheSeparatorSetting)
 {
-    calc::setDecimalSeparator('.');
     const ReadCase cases[] = {
         {"3.5", 3.5L}, {"-.", -0.0L}, {"1.000", 1.0L}, {" +.25e1 ", 2.5L}, {"0.1", 0.1L},
     };
     for (const ReadCase& c : cases)
-        expectReads(c.text, c.expected);
+        expectReads(c.text, c.expected, kPoint);
     for (const std::string text : {"3,5", "1,000", "1.2.3", ","})
-        expectRejects(text);
+        expectRejects(text, kPoint);
 }
 
-TEST_F(ReadExtendedTest, LongTextsGiveCorrectResults)
+TEST(ReadExtendedTest, LongTextsGiveCorrectResults)
 {
     const std::size_t n = 1 << 20;
     const std::string blanks(n, ' ');
@@ -337,7 +318,7 @@ std::string randomText(std::mt19937_64& rng)
     return text + "e" + std::to_string(exponent);
 }
 
-TEST_F(ReadExtendedTest, AgreesWithStrtoldOnRandomTexts)
+TEST(ReadExtendedTest, AgreesWithStrtoldOnRandomTexts)
 {
     const StrtoldOracle oracle;
     std::mt19937_64 rng(20240611);
@@ -359,7 +340,7 @@ std::string exactMidpoint(std::uint64_t significand, int exponent)
     return exactDecimal(static_cast<unsigned __int128>(significand) * 2 + 1, exponent - 1);
 }
 
-TEST_F(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
+TEST(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
 {
     const StrtoldOracle oracle;
     std::mt19937_64 rng(7);
@@ -381,7 +362,7 @@ TEST_F(ReadExtendedTest, RandomTiesGoToTheEvenNeighbour)
 
 // A tie cut to 30 to 38 digits lies a few hundred units of 2^-128 (relative) from it: close
 // enough that an error in the wide arithmetic or in its margin would show.
-TEST_F(ReadExtendedTest, NearTiesAgreeWithStrtold)
+TEST(ReadExtendedTest, NearTiesAgreeWithStrtold)
 {
     const StrtoldOracle oracle;
     std::mt19937_64 rng(11);

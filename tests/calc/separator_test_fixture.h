@@ -1,7 +1,7 @@
-// A test suite run once per decimal separator (',' and '.'), restoring the setting afterwards.
+// A test suite run once per decimal separator (',' and '.'), passed to the core as the format.
 #pragma once
 
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,7 @@
 
 class SeparatorTest : public ::testing::TestWithParam<char> {
 protected:
-    void SetUp() override
-    {
-        previous_ = calc::decimalSeparator();
-        calc::setDecimalSeparator(GetParam());
-    }
-    void TearDown() override { calc::setDecimalSeparator(previous_); }
+    static calc::NumberFormat format() { return calc::NumberFormat{GetParam()}; }
 
     // Expected texts are written with ","; this puts in the separator under test.
     static std::string localized(std::string text)
@@ -24,7 +19,4 @@ protected:
                 c = GetParam();
         return text;
     }
-
-private:
-    char previous_ = '.';
 };

@@ -1,5 +1,4 @@
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,7 @@ TEST_P(WriteGeneralTest, Examples)
         {-std::numeric_limits<long double>::infinity(), "-INF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::writeGeneral(c.value), localized(c.expected)) << static_cast<double>(c.value);
+        EXPECT_EQ(calc::writeGeneral(c.value, format()), localized(c.expected)) << static_cast<double>(c.value);
 }
 
 // Every integer the integer operations can pass comes out as the plain decimal integer.
@@ -66,12 +65,12 @@ TEST_P(WriteGeneralTest, IntegersAreWrittenPlain)
         std::int64_t{1} << 31,  // a remainder of 2^31 - 1 rounded to single precision
     };
     for (const std::int64_t n : edges)
-        EXPECT_EQ(calc::writeGeneral(static_cast<long double>(n)), std::to_string(n));
+        EXPECT_EQ(calc::writeGeneral(static_cast<long double>(n), format()), std::to_string(n));
 
     std::mt19937 random(31);
     for (int i = 0; i < 200000; ++i) {
         const auto n = static_cast<std::int32_t>(random());
-        ASSERT_EQ(calc::writeGeneral(static_cast<long double>(n)), std::to_string(n));
+        ASSERT_EQ(calc::writeGeneral(static_cast<long double>(n), format()), std::to_string(n));
     }
 }
 

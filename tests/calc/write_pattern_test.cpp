@@ -1,5 +1,4 @@
 #include "calc/conversion.h"
-#include "calc/decimal_separator.h"
 #include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +64,7 @@ TEST_P(WritePatternTest, Examples)
         {-std::numeric_limits<long double>::infinity(), "-INF"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::writePattern(c.value), localized(c.expected)) << static_cast<double>(c.value);
+        EXPECT_EQ(calc::writePattern(c.value, format()), localized(c.expected)) << static_cast<double>(c.value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,9 +172,9 @@ std::string expectedPattern(float value, char separator)
                                      : expectedBelow1e18(b, separator);
 }
 
-void checkAgainstExact(float value)
+void checkAgainstExact(float value, calc::NumberFormat format)
 {
-    ASSERT_EQ(calc::writePattern(value), expectedPattern(value, calc::decimalSeparator()))
+    ASSERT_EQ(calc::writePattern(value, format), expectedPattern(value, format.decimalSeparator))
         << std::hexfloat << value;
 }
 
@@ -188,12 +187,12 @@ TEST_P(WritePatternTest, RandomSinglesMatchTheExactValue)
             continue;  // NaN, infinity
         float value;
         std::memcpy(&value, &bits, sizeof value);
-        checkAgainstExact(value);
+        checkAgainstExact(value, format());
     }
     // Magnitudes where the hundredths are actually visible.
     std::uniform_real_distribution<float> moderate(-1e6f, 1e6f);
     for (int i = 0; i < 50000; ++i)
-        checkAgainstExact(moderate(random));
+        checkAgainstExact(moderate(random), format());
 }
 
 // Odd multiples of 1/8 are the only ties; their neighbours must go the other way.
@@ -206,8 +205,8 @@ TEST_P(WritePatternTest, NeighbourhoodsOfTies)
         const float tie = static_cast<float>(eighths) / 8;
         float value = std::nextafter(std::nextafter(tie, 0.0f), 0.0f);
         for (int step = 0; step < 5; ++step) {
-            checkAgainstExact(value);
-            checkAgainstExact(-value);
+            checkAgainstExact(value, format());
+            checkAgainstExact(-value, format());
             value = std::nextafter(value, FLT_MAX);
         }
     }
@@ -219,8 +218,8 @@ TEST_P(WritePatternTest, NeighbourhoodOf1e18)
     for (int step = 0; step < 50; ++step)
         value = std::nextafter(value, 0.0f);
     for (int step = 0; step < 100; ++step) {
-        checkAgainstExact(value);
-        checkAgainstExact(-value);
+        checkAgainstExact(value, format());
+        checkAgainstExact(-value, format());
         value = std::nextafter(value, FLT_MAX);
     }
 }

@@ -1,7 +1,7 @@
 // JSON Lines mode of rechner-eval, run in-process.
 #include "cli/json_lines.h"
 
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,9 +18,6 @@ using rechner::eval::JsonLinesEvaluator;
 
 class JsonLines : public ::testing::Test {
 protected:
-    void SetUp() override { calc::setDecimalSeparator(','); }
-    void TearDown() override { calc::setDecimalSeparator(calc::localeDecimalSeparator()); }
-
     std::string answer(std::string_view line)
     {
         std::string out;
@@ -28,7 +25,8 @@ protected:
         return out;
     }
 
-    JsonLinesEvaluator evaluator;
+    static constexpr calc::NumberFormat kComma{','};
+    JsonLinesEvaluator evaluator{kComma};
 };
 
 TEST_F(JsonLines, CasesGiveTheResultOrTheErrorClassAndMessageWithoutFullStop)
@@ -116,9 +114,11 @@ TEST_F(JsonLines, LinesThatAreNoCaseGiveAnInputErrorSayingWhy)
 
 TEST_F(JsonLines, AResultWithANonAsciiSeparatorByteStaysValidUtf8)
 {
-    calc::setDecimalSeparator('\xe4');
+    JsonLinesEvaluator latin1{calc::NumberFormat{'\xe4'}};
+    std::string out;
+    latin1.evaluateLine(R"({"op":"+","x1":"1","x2":"2"})", out);
     // The lone byte cannot go out as it is; it is replaced by U+FFFD.
-    EXPECT_EQ(answer(R"({"op":"+","x1":"1","x2":"2"})"), "{\"result\":\"3\xef\xbf\xbd" "00\"}\n");
+    EXPECT_EQ(out, "{\"result\":\"3\xef\xbf\xbd" "00\"}\n");
 }
 
 // A stream with every kind of line, and the answers in the same order.
@@ -157,7 +157,7 @@ TEST_F(JsonLines, LinesSplitOverChunksAnywhereGiveTheSameAnswers)
     std::mt19937 random(2024);
     for (std::size_t maxChunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kStream.size()}) {
         SCOPED_TRACE("chunks of up to " + std::to_string(maxChunk) + " bytes");
-        JsonLinesEvaluator streaming;
+        JsonLinesEvaluator streaming(kComma);
         std::string out;
         for (std::size_t at = 0; at < kStream.size();) {
             const std::size_t size =
@@ -192,7 +192,7 @@ TEST_F(JsonLines, RunReadsAndWritesDescriptorsToTheEnd)
     std::fflush(input);
     std::rewind(input);
 
-    EXPECT_TRUE(rechner::eval::runJsonLines(fileno(input), fileno(output)));
+    EXPECT_TRUE(rechner::eval::runJsonLines(fileno(input), fileno(output), kComma));
 
     std::rewind(output);
     std::string out;

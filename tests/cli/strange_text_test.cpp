@@ -5,7 +5,7 @@
 #include "cli/evaluator.h"
 #include "cli/json_lines.h"
 
-#include "calc/decimal_separator.h"
+#include "calc/number_format.h"
 #include "tests/small_stack.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +44,7 @@ const std::string kStrangeTexts[] = {
 
 class StrangeTexts : public ::testing::Test {
 protected:
-    void SetUp() override { calc::setDecimalSeparator(','); }
-    void TearDown() override { calc::setDecimalSeparator(calc::localeDecimalSeparator()); }
+    static constexpr calc::NumberFormat kComma{','};
 };
 
 TEST_F(StrangeTexts, ArgumentModeQuotesThemUnchangedOnStandardError)
@@ -70,7 +69,7 @@ TEST_F(StrangeTexts, ArgumentModeQuotesThemUnchangedOnStandardError)
 // carries them back: one valid JSON line whose message decodes to the exact bytes.
 TEST_F(StrangeTexts, JsonLinesQuotesThemUnchangedInTheMessage)
 {
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     int checked = 0;
     for (const std::string& text : kStrangeTexts) {
         std::string line;
@@ -106,7 +105,7 @@ TEST_F(StrangeTexts, JsonLinesAnswersALineWithInvalidUtf8WithAnInputError)
         "{\"op\":\"+\",\"x1\":\"1\0\",\"x2\":\"1\"}"s,              // a raw NUL is no JSON either
         "\xff{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"1\"}",
     };
-    rechner::eval::JsonLinesEvaluator evaluator;
+    rechner::eval::JsonLinesEvaluator evaluator(kComma);
     for (const std::string& line : lines) {
         SCOPED_TRACE(json(line).dump(-1, ' ', true, json::error_handler_t::replace));
         std::string out;
@@ -128,7 +127,7 @@ TEST_F(StrangeTexts, TenMegabyteOperandsOnASmallStack)
     std::string jsonAnswers;
     std::string argumentError;
     testing_support::runOnSmallStack([&] {
-        rechner::eval::JsonLinesEvaluator evaluator;
+        rechner::eval::JsonLinesEvaluator evaluator(kComma);
         evaluator.feed("{\"op\":\"+\",\"x1\":\"" + zeros + "1,5\",\"x2\":\"1\"}\n", jsonAnswers);
         evaluator.feed("{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"" + rejected + "\"}\n", jsonAnswers);
         const std::string_view args[] = {"--separator", ",", rejected, "div", "1"};

@@ -4,12 +4,11 @@
 #include "report_watch.h"
 
 #include "app/error_report.h"
-#include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "ui/toolkit/tbutton.h"
+#include "ui/format_settings.h"
 #include "ui/toolkit/tedit.h"
 
-#include <QLocale>
 #include <QMenu>
 
 #include <memory>
@@ -20,39 +19,21 @@ class ApplicationTest : public QObject {
 
 public:
     // The separator must come from the locale at start-up, not stay what it was.
-    void beforeInitialize() { calc::setDecimalSeparator('#'); }
+    void beforeInitialize() { FormatSettings.decimalSeparator = '#'; }
 
 private slots:
     void separatorIsTheLocalesAtStartUp()
     {
-        // The test runs under LC_ALL=de_DE.UTF-8, which need not be generated for the C library.
-        QCOMPARE(calc::decimalSeparator(), ',');
+        // The test runs under LC_ALL=de_DE.UTF-8.
+        QCOMPARE(FormatSettings.decimalSeparator, ',');
     }
 
     void separatorIsReadAgainOnLocaleChange()
     {
-        calc::setDecimalSeparator('#');
+        FormatSettings.decimalSeparator = '#';
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(Application, &change);
-        QCOMPARE(calc::decimalSeparator(), ',');
-    }
-
-    void separatorOfLocale()
-    {
-        const struct {
-            QLocale locale;
-            char separator;
-        } cases[] = {
-            {QLocale(QLocale::German, QLocale::Germany), ','},
-            {QLocale(QLocale::English, QLocale::UnitedStates), '.'},
-            {QLocale(QLocale::German, QLocale::Switzerland), '.'},
-            {QLocale(QLocale::French, QLocale::France), ','},
-            {QLocale::c(), '.'},
-            // "٫", more than one byte: the calculation cannot use it.
-            {QLocale(QLocale::Arabic, QLocale::Egypt), '.'},
-        };
-        for (const auto& c : cases)
-            QCOMPARE(decimalSeparatorOf(c.locale), c.separator);
+        QCOMPARE(FormatSettings.decimalSeparator, ',');
     }
 
     void titleOfExecutable()

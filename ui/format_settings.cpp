@@ -1,0 +1,3 @@
+#include "ui/format_settings.h"
+
+calc::NumberFormat FormatSettings;
