@@ -1,18 +1,25 @@
 // The core's conversions beside the standard library's on the same inputs, in the same run.
 // Names are Group/who: scripts/run-benchmarks divides each Group/core by the other members of
 // its group. The core runs with "." as separator so both sides read and write the same texts.
+// The library's side reads and writes `long double`, the same work only where that is the
+// extended format (x86); elsewhere only the core's figures are taken.
 //
 // Both sides deliver what a caller needs: a value from a text, a text from a value (the core's
 // result text is held inline, a short std::string in its own buffer, so no side pays for
 // allocation).
-#include "calc/conversion.h"
+#include "calc/operands.h"
 #include "calc/operations.h"
+#include "calc/read/read_extended.h"
+#include "calc/write/write_general.h"
+#include "calc/write/write_pattern.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,16 +42,16 @@ const std::vector<std::string> kLongTexts = {
     "99999999999999999999999999.999999999999",
 };
 
-// Results of the four real operations: single-precision values, widened.
-const std::vector<long double> kPatternValues = {
+// Results of the four real operations: single-precision values.
+const std::vector<float> kPatternSingles = {
     0.3f, -2.5f, 0.125f, 99.995f, 1e7f, 12345.678f, -0.004f, 2.675f,
     1.0f / 3.0f, 16777216.0f, 3.0e-5f, -987654.25f, 0.0f, 123456792.0f, 5.0f / 8.0f, 42.0f,
 };
 
-// Results of the two integer operations and a few fractions for the general form.
-const std::vector<long double> kGeneralValues = {
-    7.0L, -7.0L, -2147483648.0L, 16777216.0L, 3.0L, 0.0L, 1.0L / 3.0L, 1e15L,
-    1234567890123456.0L, 0.00001L, -1.5e-7L, 100.0L, 1.25L, 2147483647.0L, -1.0L, 65536.0L,
+// Results of the two integer operations and a few fractions for the general form, as texts.
+const std::vector<std::string> kGeneralTexts = {
+    "7", "-7", "-2147483648", "16777216", "3", "0", "0.333333333333333333333", "1e15",
+    "1234567890123456", "0.00001", "-1.5e-7", "100", "1.25", "2147483647", "-1", "65536",
 };
 
 // Operand pairs for one whole sum.
@@ -65,6 +72,112 @@ void readAll(benchmark::State& state, const std::vector<std::string>& texts, Rea
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
 }
 
+template <typename Value, typename Write>
+void writeAll(benchmark::State& state, const std::vector<Value>& values, Write write)
+{
+    for (auto _ : state) {
+        for (const Value& value : values) {
+            auto text = write(value);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+}
+
+// One whole sum from two texts to the result text. The standard library's version does the same
+// steps (read both, round to single, add, write two decimals) without any of the checks.
+template <typename Sum>
+void sumAll(benchmark::State& state, Sum sum)
+{
+    for (auto _ : state) {
+        for (const auto& [x1, x2] : kSumOperands) {
+            auto text = sum(x1, x2);
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSumOperands.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The core.
+
+std::optional<calc::Extended> readCore(const std::string& text)
+{
+    return calc::readExtended(text, kPoint);
+}
+
+void Read_core(benchmark::State& state) { readAll(state, kTypicalTexts, readCore); }
+void ReadLong_core(benchmark::State& state) { readAll(state, kLongTexts, readCore); }
+BENCHMARK(Read_core)->Name("Read/core");
+BENCHMARK(ReadLong_core)->Name("ReadLong/core");
+
+void Pattern_core(benchmark::State& state)
+{
+    std::vector<calc::Extended> values;
+    for (const float single : kPatternSingles)
+        values.push_back(calc::fromSingle(single));
+    writeAll(state, values, [](const calc::Extended& v) { return calc::writePattern(v, kPoint); });
+}
+BENCHMARK(Pattern_core)->Name("Pattern/core");
+
+void General_core(benchmark::State& state)
+{
+    std::vector<calc::Extended> values;
+    for (const std::string& text : kGeneralTexts)
+        values.push_back(*readCore(text));
+    writeAll(state, values, [](const calc::Extended& v) { return calc::writeGeneral(v, kPoint); });
+}
+BENCHMARK(General_core)->Name("General/core");
+
+void Sum_core(benchmark::State& state)
+{
+    sumAll(state, [](const std::string& x1, const std::string& x2) {
+        return calc::sum(x1, x2, kPoint);
+    });
+}
+BENCHMARK(Sum_core)->Name("Sum/core");
+
+// A failing operation against succeeding ones: errors are values, no exception is thrown, so a
+// failure should cost no more than a result.
+struct Case {
+    calc::Operation op;
+    const char* x1;
+    const char* x2;
+};
+
+const std::vector<Case> kFailingCases = {
+    {calc::Operation::RealQuotient, "1", "0"},     {calc::Operation::Sum, "abc", "1"},
+    {calc::Operation::IntQuotient, "7", "0"},      {calc::Operation::Product, "1e20", "1e20"},
+    {calc::Operation::Sum, "1e39", "1"},           {calc::Operation::IntRemainder, "-2147483648", "-1"},
+    {calc::Operation::RealQuotient, "0", "0"},     {calc::Operation::Difference, "1", "2.5.1"},
+};
+const std::vector<Case> kSucceedingCases = {
+    {calc::Operation::RealQuotient, "1", "3"},     {calc::Operation::Sum, "0.1", "0.2"},
+    {calc::Operation::IntQuotient, "7", "2"},      {calc::Operation::Product, "2.5", "-4"},
+    {calc::Operation::Sum, "1e20", "1"},           {calc::Operation::IntRemainder, "-7", "2"},
+    {calc::Operation::RealQuotient, "5", "8"},     {calc::Operation::Difference, "1", "3"},
+};
+
+void calculateAll(benchmark::State& state, const std::vector<Case>& cases)
+{
+    for (auto _ : state) {
+        for (const Case& c : cases) {
+            const calc::Outcome outcome = calc::calculate(c.op, c.x1, c.x2, kPoint);
+            benchmark::DoNotOptimize(outcome);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cases.size()));
+}
+
+void Failing_core(benchmark::State& state) { calculateAll(state, kFailingCases); }
+void Failing_succeeding(benchmark::State& state) { calculateAll(state, kSucceedingCases); }
+BENCHMARK(Failing_core)->Name("Failing/core");
+BENCHMARK(Failing_succeeding)->Name("Failing/succeeding");
+
+// ---------------------------------------------------------------------------------------------
+// The standard library, where its long double is the extended format.
+#if LDBL_MANT_DIG == 64
+
 long double readStrtold(const std::string& text)
 {
     return std::strtold(text.c_str(), nullptr);
@@ -75,38 +188,6 @@ long double readFromChars(const std::string& text)
     long double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-void Read_core(benchmark::State& state)
-{
-    readAll(state, kTypicalTexts, [](const std::string& t) { return calc::readExtended(t, kPoint); });
-}
-void Read_strtold(benchmark::State& state) { readAll(state, kTypicalTexts, readStrtold); }
-void Read_from_chars(benchmark::State& state) { readAll(state, kTypicalTexts, readFromChars); }
-BENCHMARK(Read_core)->Name("Read/core");
-BENCHMARK(Read_strtold)->Name("Read/strtold");
-BENCHMARK(Read_from_chars)->Name("Read/from_chars");
-
-void ReadLong_core(benchmark::State& state)
-{
-    readAll(state, kLongTexts, [](const std::string& t) { return calc::readExtended(t, kPoint); });
-}
-void ReadLong_strtold(benchmark::State& state) { readAll(state, kLongTexts, readStrtold); }
-void ReadLong_from_chars(benchmark::State& state) { readAll(state, kLongTexts, readFromChars); }
-BENCHMARK(ReadLong_core)->Name("ReadLong/core");
-BENCHMARK(ReadLong_strtold)->Name("ReadLong/strtold");
-BENCHMARK(ReadLong_from_chars)->Name("ReadLong/from_chars");
-
-template <typename Write>
-void writeAll(benchmark::State& state, const std::vector<long double>& values, Write write)
-{
-    for (auto _ : state) {
-        for (const long double value : values) {
-            auto text = write(value);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
 }
 
 std::string viaSnprintf(const char* format, long double value)
@@ -123,60 +204,50 @@ std::string viaToChars(long double value, std::chars_format format, int precisio
     return std::string(buffer, result.ptr);
 }
 
-void Pattern_core(benchmark::State& state)
+const std::vector<long double> kPatternLongDoubles(kPatternSingles.begin(), kPatternSingles.end());
+
+std::vector<long double> generalLongDoubles()
 {
-    writeAll(state, kPatternValues, [](long double v) { return calc::writePattern(v, kPoint); });
+    std::vector<long double> values;
+    for (const std::string& text : kGeneralTexts)
+        values.push_back(readStrtold(text));
+    return values;
 }
+
+void Read_strtold(benchmark::State& state) { readAll(state, kTypicalTexts, readStrtold); }
+void Read_from_chars(benchmark::State& state) { readAll(state, kTypicalTexts, readFromChars); }
+BENCHMARK(Read_strtold)->Name("Read/strtold");
+BENCHMARK(Read_from_chars)->Name("Read/from_chars");
+
+void ReadLong_strtold(benchmark::State& state) { readAll(state, kLongTexts, readStrtold); }
+void ReadLong_from_chars(benchmark::State& state) { readAll(state, kLongTexts, readFromChars); }
+BENCHMARK(ReadLong_strtold)->Name("ReadLong/strtold");
+BENCHMARK(ReadLong_from_chars)->Name("ReadLong/from_chars");
+
 void Pattern_snprintf(benchmark::State& state)
 {
-    writeAll(state, kPatternValues, [](long double v) { return viaSnprintf("%.2Lf", v); });
+    writeAll(state, kPatternLongDoubles, [](long double v) { return viaSnprintf("%.2Lf", v); });
 }
 void Pattern_to_chars(benchmark::State& state)
 {
-    writeAll(state, kPatternValues,
+    writeAll(state, kPatternLongDoubles,
              [](long double v) { return viaToChars(v, std::chars_format::fixed, 2); });
 }
-BENCHMARK(Pattern_core)->Name("Pattern/core");
 BENCHMARK(Pattern_snprintf)->Name("Pattern/snprintf");
 BENCHMARK(Pattern_to_chars)->Name("Pattern/to_chars");
 
-void General_core(benchmark::State& state)
-{
-    writeAll(state, kGeneralValues, [](long double v) { return calc::writeGeneral(v, kPoint); });
-}
 void General_snprintf(benchmark::State& state)
 {
-    writeAll(state, kGeneralValues, [](long double v) { return viaSnprintf("%.15LG", v); });
+    writeAll(state, generalLongDoubles(), [](long double v) { return viaSnprintf("%.15LG", v); });
 }
 void General_to_chars(benchmark::State& state)
 {
-    writeAll(state, kGeneralValues,
+    writeAll(state, generalLongDoubles(),
              [](long double v) { return viaToChars(v, std::chars_format::general, 15); });
 }
-BENCHMARK(General_core)->Name("General/core");
 BENCHMARK(General_snprintf)->Name("General/snprintf");
 BENCHMARK(General_to_chars)->Name("General/to_chars");
 
-// One whole sum from two texts to the result text. The standard library's version does the same
-// steps (read both, round to single, add, write two decimals) without any of the checks.
-template <typename Sum>
-void sumAll(benchmark::State& state, Sum sum)
-{
-    for (auto _ : state) {
-        for (const auto& [x1, x2] : kSumOperands) {
-            auto text = sum(x1, x2);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSumOperands.size()));
-}
-
-void Sum_core(benchmark::State& state)
-{
-    sumAll(state, [](const std::string& x1, const std::string& x2) {
-        return calc::sum(x1, x2, kPoint);
-    });
-}
 void Sum_strtold_snprintf(benchmark::State& state)
 {
     sumAll(state, [](const std::string& x1, const std::string& x2) {
@@ -193,8 +264,9 @@ void Sum_from_chars_to_chars(benchmark::State& state)
         return viaToChars(static_cast<long double>(a + b), std::chars_format::fixed, 2);
     });
 }
-BENCHMARK(Sum_core)->Name("Sum/core");
 BENCHMARK(Sum_strtold_snprintf)->Name("Sum/strtold+snprintf");
 BENCHMARK(Sum_from_chars_to_chars)->Name("Sum/from_chars+to_chars");
+
+#endif
 
 }  // namespace

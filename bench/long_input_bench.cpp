@@ -9,7 +9,7 @@
 //   blanks         "   …1,5…   "                   1.5
 //   exponent       "0,000…0001e4999"               10^(4998 - zeros): a value for 1 KB, 0 beyond
 // A rejected text costs a copy of itself: the error message quotes it whole.
-#include "calc/conversion.h"
+#include "calc/read/read_extended.h"
 #include "cli/evaluator.h"
 #include "cli/json_lines.h"
 

@@ -1,7 +1,9 @@
 #include "calc/operations.h"
 
-#include "calc/conversion.h"
 #include "calc/operands.h"
+#include "calc/read/read_extended.h"
+#include "calc/write/write_general.h"
+#include "calc/write/write_pattern.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,7 +22,7 @@ struct Operand {
 
 Operand<float> singleOperand(std::string_view text, NumberFormat format) noexcept
 {
-    const std::optional<long double> value = readExtended(text, format);
+    const std::optional<Extended> value = readExtended(text, format);
     if (!value)
         return {0, Outcome::failure(ErrorClass::ConvertError, text)};
     const std::optional<float> single = toSingle(*value);
@@ -31,7 +33,7 @@ Operand<float> singleOperand(std::string_view text, NumberFormat format) noexcep
 
 Operand<std::int32_t> intOperand(std::string_view text, NumberFormat format) noexcept
 {
-    const std::optional<long double> value = readExtended(text, format);
+    const std::optional<Extended> value = readExtended(text, format);
     if (!value)
         return {0, Outcome::failure(ErrorClass::ConvertError, text)};
     return {toIntOperand(*value), std::nullopt};
@@ -44,7 +46,7 @@ Outcome singleResult(float result, NumberFormat format) noexcept
 {
     if (std::isinf(result))
         return Outcome::failure(ErrorClass::Overflow);
-    return Outcome::result(writePattern(static_cast<long double>(result), format));
+    return Outcome::result(writePattern(fromSingle(result), format));
 }
 
 // x1 is read and range-checked completely before x2 is looked at.
@@ -108,7 +110,7 @@ Outcome realQuotient(std::string_view x1, std::string_view x2, NumberFormat form
 Outcome intQuotient(std::string_view x1, std::string_view x2, NumberFormat format) noexcept
 {
     return intOperation(x1, x2, format, [format](std::int32_t a, std::int32_t b) {
-        return Outcome::result(writeGeneral(static_cast<long double>(a / b), format));
+        return Outcome::result(writeGeneral(fromInteger(a / b), format));
     });
 }
 
@@ -117,7 +119,7 @@ Outcome intRemainder(std::string_view x1, std::string_view x2, NumberFormat form
     return intOperation(x1, x2, format, [format](std::int32_t a, std::int32_t b) {
         // Shown through single precision: remainders beyond 2^24 lose their low bits.
         const float remainder = static_cast<float>(a % b);
-        return Outcome::result(writeGeneral(static_cast<long double>(remainder), format));
+        return Outcome::result(writeGeneral(fromSingle(remainder), format));
     });
 }
 

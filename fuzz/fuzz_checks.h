@@ -3,8 +3,9 @@
 // invariant prints what was seen and aborts, which libFuzzer reports as a finding with the input.
 #pragma once
 
-#include "calc/conversion.h"
 #include "calc/operations.h"
+#include "calc/read/read_extended.h"
+#include "tests/calc/long_double_oracle.h"
 
 #include <cfenv>
 #include <cmath>
@@ -13,6 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The models below compute with the x87's long double, an implementation of the extended
+// format independent of the core's; the fuzz targets run on x86-64 Linux.
+static_assert(RECHNER_LONG_DOUBLE_ORACLE, "the fuzz targets need long double to be the x87 format");
 
 namespace fuzz {
 
@@ -80,11 +85,12 @@ inline std::string conversionMessage(std::string_view text)
 // operation the conversion error quoting the text unchanged.
 inline std::optional<long double> tryRead(std::string_view text, calc::NumberFormat format)
 {
-    const std::optional<long double> value = calc::readExtended(text, format);
+    const std::optional<calc::Extended> value = calc::readExtended(text, format);
     checkFloatingPointEnvironment(text);
     if (value) {
-        check(std::isfinite(*value), "reading gave NaN or infinity", text);
-        return value;
+        const long double number = oracle::toLongDouble(*value);
+        check(std::isfinite(number), "reading gave NaN or infinity", text);
+        return number;
     }
     const calc::Outcome outcome = calc::sum(text, "0", format);
     check(!outcome.ok() && outcome.className() == "EConvertError",

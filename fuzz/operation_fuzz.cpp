@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "calc/operations.h"
+#include "calc/write/write_pattern.h"
 
 #include <cstdint>
 #include <variant>
@@ -136,7 +137,8 @@ void checkResult(calc::Operation op, const std::string& text, long double expect
         return;
     }
     fuzz::check(fuzz::isPatternForm(text, separator), "real result is not in pattern \"0.00\"", text);
-    fuzz::check(calc::writePattern(expected, format) == text, "real result is not the model's value", text);
+    fuzz::check(calc::writePattern(oracle::fromLongDouble(expected), format) == text,
+                "real result is not the model's value", text);
     const long double magnitude = std::fabs(expected);
     const long double tolerance = magnitude < 1e18L ? 0.0050001L : magnitude * 1e-14L;
     fuzz::check(std::fabs(*back - expected) <= tolerance, "real result reads back too far off", text);

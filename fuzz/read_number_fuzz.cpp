@@ -7,12 +7,19 @@
 //   included), or is rejected as well;
 // - the text with "," and "." swapped, read with the other separator, gives the same answer;
 // - an accepted text gives the value glibc's strtold gives for it (both round correctly);
-// - both writers turn the value into text of their shape, which reads back close to it.
+// - both writers turn the value into text of their shape, which reads back close to it;
+// - rounding to single precision, truncating to an integer operand and widening a single give
+//   what the x87 gives.
 #include "fuzz/fuzz_checks.h"
+
+#include "calc/operands.h"
+#include "calc/write/write_general.h"
+#include "calc/write/write_pattern.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -53,9 +60,10 @@ std::string swapMarks(std::string_view text)
 void checkWriters(long double value, calc::NumberFormat format)
 {
     const char separator = format.decimalSeparator;
-    const std::string general = calc::writeGeneral(value, format).str();
+    const calc::Extended extended = oracle::fromLongDouble(value);
+    const std::string general = calc::writeGeneral(extended, format).str();
     fuzz::check(fuzz::isGeneralForm(general, separator), "general form has the wrong shape", general);
-    const std::string pattern = calc::writePattern(value, format).str();
+    const std::string pattern = calc::writePattern(extended, format).str();
     fuzz::check(fuzz::isPatternForm(pattern, separator), "pattern \"0.00\" has the wrong shape",
                 pattern);
     fuzz::checkFloatingPointEnvironment(general);
@@ -73,6 +81,28 @@ void checkWriters(long double value, calc::NumberFormat format)
         fuzz::check(std::fabs(*patternBack - value) <= 0.0050001L + magnitude * 2e-17L,
                     "pattern reads back to a different value", pattern);
     }
+}
+
+// The operand conversions against the x87 doing the same.
+void checkOperands(long double value)
+{
+    const calc::Extended extended = oracle::fromLongDouble(value);
+    const std::optional<float> single = calc::toSingle(extended);
+    const bool overflow = std::fabs(value) >= 0x1p128L - 0x1p103L;
+    fuzz::check(single.has_value() != overflow, "single precision overflow misjudged");
+    if (single) {
+        const float expected = static_cast<float>(value);
+        fuzz::check(std::memcmp(&*single, &expected, sizeof expected) == 0,
+                    "rounding to single precision differs from the x87's");
+        fuzz::check(calc::fromSingle(*single) == oracle::fromLongDouble(*single),
+                    "widening a single differs from the x87's");
+    }
+    const long double truncated = std::trunc(value);
+    const std::int64_t wide = truncated > -0x1p63L && truncated < 0x1p63L
+                                  ? static_cast<std::int64_t>(truncated)
+                                  : INT64_MIN;
+    fuzz::check(calc::toIntOperand(extended) == static_cast<std::int32_t>(static_cast<std::uint32_t>(wide)),
+                "integer operand differs from the truncated value's low 32 bits");
 }
 
 }  // namespace
@@ -108,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(fuzz::sameValue(*value, referenceValue(text, separator)),
                 "value differs from strtold's", text);
     checkWriters(*value, format);
+    checkOperands(*value);
     const float single = static_cast<float>(std::fabs(*value) < 0x1p127L ? *value : 0);
     checkWriters(single, format);
     return 0;

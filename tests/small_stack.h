@@ -2,7 +2,11 @@
 // the length of its input crashes the test instead of passing on the main thread's 8 MB.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <pthread.h>
+#endif
 
 #include <exception>
 #include <functional>
@@ -12,26 +16,45 @@ namespace testing_support {
 
 inline constexpr std::size_t kSmallStack = 256 * 1024;
 
+struct SmallStackJob {
+    const std::function<void()>* body;
+    std::exception_ptr error;
+
+    void run() noexcept
+    {
+        try {
+            (*body)();
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+};
+
 // Rethrows on the calling thread whatever escaped `body`.
 inline void runOnSmallStack(const std::function<void()>& body, std::size_t stackSize = kSmallStack)
 {
-    struct Job {
-        const std::function<void()>* body;
-        std::exception_ptr error;
-    } job{&body, nullptr};
+    SmallStackJob job{&body, nullptr};
+#ifdef _WIN32
+    HANDLE thread = CreateThread(
+        nullptr, stackSize,
+        [](LPVOID job) -> DWORD {
+            static_cast<SmallStackJob*>(job)->run();
+            return 0;
+        },
+        &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr)
+        throw std::runtime_error("cannot start a thread with a small stack");
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+#else
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, stackSize);
     pthread_t thread;
     const int started = pthread_create(
         &thread, &attributes,
-        [](void* argument) -> void* {
-            auto* j = static_cast<Job*>(argument);
-            try {
-                (*j->body)();
-            } catch (...) {
-                j->error = std::current_exception();
-            }
+        [](void* job) -> void* {
+            static_cast<SmallStackJob*>(job)->run();
             return nullptr;
         },
         &job);
@@ -39,6 +62,7 @@ inline void runOnSmallStack(const std::function<void()>& body, std::size_t stack
     if (started != 0)
         throw std::runtime_error("cannot start a thread with a small stack");
     pthread_join(thread, nullptr);
+#endif
     if (job.error)
         std::rethrow_exception(job.error);
 }

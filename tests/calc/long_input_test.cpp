@@ -1,14 +1,13 @@
 // Operand texts of megabytes: read to the right value or rejected with the whole text quoted,
 // on a stack of 256 KB, so nothing in reading recurses or allocates on the stack per character.
-#include "calc/conversion.h"
-#include "calc/errors.h"
 #include "calc/operations.h"
+#include "calc/read/read_extended.h"
+#include "exact_reference.h"
 #include "separator_test_fixture.h"
 #include "tests/small_stack.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -38,27 +37,27 @@ TEST_P(LongInput, TenMegabyteTextsReadOrFailWholeOnASmallStack)
     struct Case {
         const char* what;
         std::string text;
-        std::optional<long double> value;  // empty: rejected
+        std::optional<calc::Extended> value;  // empty: rejected
     };
     const std::string blanks = repeat(' ');
     const Case cases[] = {
         {"digits", digits(), std::nullopt},
         {"digits after the separator", "0," + digits(), std::nullopt},
-        {"zeros before the separator", repeat('0') + "1,5", 1.5L},
-        {"zeros after the separator", "0," + repeat('0') + "1", 0.0L},
-        {"zeros after the separator, negative", "-0," + repeat('0') + "1", -0.0L},
-        {"blanks around", blanks + "-2,5" + blanks, -2.5L},
+        {"zeros before the separator", repeat('0') + "1,5", reference::extended("1.5")},
+        {"zeros after the separator", "0," + repeat('0') + "1", reference::extended("0")},
+        {"zeros after the separator, negative", "-0," + repeat('0') + "1", reference::extended("-0")},
+        {"blanks around", blanks + "-2,5" + blanks, reference::extended("-2.5")},
         {"blanks and a letter", blanks + "1" + blanks + "x", std::nullopt},
-        {"exponent after zeros", "0," + repeat('0') + "1e4999", 0.0L},
+        {"exponent after zeros", "0," + repeat('0') + "1e4999", reference::extended("0")},
         {"exponent after zeros, scaled back into range", repeat('0') + "," + repeat('0', 4000) + "1e4990",
-         1e989L},
+         reference::extended("1e989")},
         {"negative exponent after digits", digits() + "e-4999", std::nullopt},
-        {"exponent of ten megabytes", "1e" + repeat('0') + "5", 1e5L},
+        {"exponent of ten megabytes", "1e" + repeat('0') + "5", reference::extended("1e5")},
         {"exponent digits beyond the cap", "1e" + repeat('5'), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::optional<long double> value;
+        std::optional<calc::Extended> value;
         std::string message;
         testing_support::runOnSmallStack([&] {
             value = calc::readExtended(c.text, format());
@@ -70,9 +69,8 @@ TEST_P(LongInput, TenMegabyteTextsReadOrFailWholeOnASmallStack)
         if (c.value) {
             ASSERT_TRUE(value.has_value()) << "rejected";
             EXPECT_EQ(*value, *c.value);
-            EXPECT_EQ(std::signbit(*value), std::signbit(*c.value));
         } else {
-            ASSERT_FALSE(value.has_value()) << "read as " << *value;
+            ASSERT_FALSE(value.has_value()) << "read as " << testing::PrintToString(*value);
             EXPECT_TRUE(message == "'" + c.text + "' ist kein gültiger Gleitkommawert")
                 << "the message does not quote the text unchanged; it has " << message.size()
                 << " bytes";

@@ -1,11 +1,13 @@
-#include "calc/conversion.h"
+#include "calc/write/write_general.h"
+
+#include "calc/operands.h"
+#include "exact_reference.h"
 #include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cstdint>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -17,42 +19,40 @@ INSTANTIATE_TEST_SUITE_P(Separators, WriteGeneralTest, ::testing::Values(',', '.
 
 TEST_P(WriteGeneralTest, Examples)
 {
+    using reference::extended;
     const struct {
-        long double value;
+        calc::Extended value;
         const char* expected;
     } cases[] = {
-        {7.0L, "7"},
-        {-7.0L, "-7"},
-        {0.0L, "0"},
-        {-0.0L, "0"},
-        {-2147483648.0L, "-2147483648"},
-        {16777216.0L, "16777216"},
-        {1.0L / 3, "0,333333333333333"},
-        {-2.0L / 3, "-0,666666666666667"},
-        {999999999999999.5L, "1E15"},  // the carry of the second rounding moves the exponent
-        {999999999999999.0L, "999999999999999"},
-        {1e15L, "1E15"},
-        {1234567890123456.0L, "1,23456789012346E15"},
-        {1e16L, "1E16"},
-        {0.00001L, "1E-5"},
-        {-1.5e-7L, "-1,5E-7"},
-        {0.00001234L, "1,234E-5"},
-        {0.0001234L, "0,0001234"},
-        {100.0L, "100"},
-        {1.25L, "1,25"},
-        {0.5L, "0,5"},
-        {0.0001L, "0,0001"},
-        {123456789.125L, "123456789,125"},
-        {1e300L, "1E300"},
-        {LDBL_MAX, "1,18973149535723E4932"},
-        {-LDBL_TRUE_MIN, "-3,64519953188247E-4951"},
-        {FLT_MAX, "3,40282346638529E38"},
-        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-        {std::numeric_limits<long double>::infinity(), "INF"},
-        {-std::numeric_limits<long double>::infinity(), "-INF"},
+        {extended("7"), "7"},
+        {extended("-7"), "-7"},
+        {extended("0"), "0"},
+        {extended("-0"), "0"},
+        {extended("-2147483648"), "-2147483648"},
+        {extended("16777216"), "16777216"},
+        {extended("0.33333333333333333333333333333333333333"), "0,333333333333333"},
+        {extended("-0.66666666666666666666666666666666666667"), "-0,666666666666667"},
+        {extended("999999999999999.5"), "1E15"},  // the carry of the second rounding moves the exponent
+        {extended("999999999999999"), "999999999999999"},
+        {extended("1e15"), "1E15"},
+        {extended("1234567890123456"), "1,23456789012346E15"},
+        {extended("1e16"), "1E16"},
+        {extended("0.00001"), "1E-5"},
+        {extended("-1.5e-7"), "-1,5E-7"},
+        {extended("0.00001234"), "1,234E-5"},
+        {extended("0.0001234"), "0,0001234"},
+        {extended("100"), "100"},
+        {extended("1.25"), "1,25"},
+        {extended("0.5"), "0,5"},
+        {extended("0.0001"), "0,0001"},
+        {extended("123456789.125"), "123456789,125"},
+        {extended("1e300"), "1E300"},
+        {calc::kLargestExtended, "1,18973149535723E4932"},
+        {calc::negated(calc::kSmallestSubnormal), "-3,64519953188247E-4951"},
+        {calc::fromSingle(FLT_MAX), "3,40282346638529E38"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::writeGeneral(c.value, format()), localized(c.expected)) << static_cast<double>(c.value);
+        EXPECT_EQ(calc::writeGeneral(c.value, format()), localized(c.expected)) << c.expected;
 }
 
 // Every integer the integer operations can pass comes out as the plain decimal integer.
@@ -65,12 +65,12 @@ TEST_P(WriteGeneralTest, IntegersAreWrittenPlain)
         std::int64_t{1} << 31,  // a remainder of 2^31 - 1 rounded to single precision
     };
     for (const std::int64_t n : edges)
-        EXPECT_EQ(calc::writeGeneral(static_cast<long double>(n), format()), std::to_string(n));
+        EXPECT_EQ(calc::writeGeneral(calc::fromInteger(n), format()), std::to_string(n));
 
     std::mt19937 random(31);
     for (int i = 0; i < 200000; ++i) {
         const auto n = static_cast<std::int32_t>(random());
-        ASSERT_EQ(calc::writeGeneral(static_cast<long double>(n), format()), std::to_string(n));
+        ASSERT_EQ(calc::writeGeneral(calc::fromInteger(n), format()), std::to_string(n));
     }
 }
 

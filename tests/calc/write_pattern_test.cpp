@@ -1,4 +1,8 @@
-#include "calc/conversion.h"
+#include "calc/write/write_pattern.h"
+
+#include "calc/numeric/uint128.h"
+#include "calc/operands.h"
+#include "exact_reference.h"
 #include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +11,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <random>
 #include <string>
 
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = calc::UInt128;
+using calc::fromSingle;
+using reference::extended;
 
 using WritePatternTest = SeparatorTest;
 
@@ -25,46 +30,43 @@ const float kSmallestAbove1e18 = std::nextafter(kLargestBelow1e18, FLT_MAX);
 TEST_P(WritePatternTest, Examples)
 {
     const struct {
-        long double value;
+        calc::Extended value;
         const char* expected;
     } cases[] = {
-        {0.0L, "0,00"},
-        {-0.0L, "0,00"},
-        {1.5L, "1,50"},
-        {-2.5L, "-2,50"},
-        {0.125L, "0,13"},  // ties go away from zero
-        {-0.125L, "-0,13"},
-        {0.375L, "0,38"},
-        {0.625L, "0,63"},
-        {0.875L, "0,88"},
-        {99.995f, "100,00"},  // 99.99500274658203: the carry runs into a new digit
-        {1.005f, "1,00"},     // 1.0049999952316284
-        {2.675f, "2,67"},     // 2.674999952316284
+        {extended("0"), "0,00"},
+        {extended("-0"), "0,00"},
+        {extended("1.5"), "1,50"},
+        {extended("-2.5"), "-2,50"},
+        {extended("0.125"), "0,13"},  // ties go away from zero
+        {extended("-0.125"), "-0,13"},
+        {extended("0.375"), "0,38"},
+        {extended("0.625"), "0,63"},
+        {extended("0.875"), "0,88"},
+        {fromSingle(99.995f), "100,00"},  // 99.99500274658203: the carry runs into a new digit
+        {fromSingle(1.005f), "1,00"},     // 1.0049999952316284
+        {fromSingle(2.675f), "2,67"},     // 2.674999952316284
         // Nearest extended values: within 5e-18 of the tie, so the 18-digit rounding makes it one.
-        {1.005L, "1,01"},
-        {2.675L, "2,68"},
-        {-0.004L, "0,00"},  // rounds to zero: no sign
-        {-0.006L, "-0,01"},
-        {0.995L, "1,00"},
-        {1e7L, "10000000,00"},
-        {-16777216.0f, "-16777216,00"},
-        {kLargestBelow1e18, "999999984306749440,00"},
-        {kSmallestAbove1e18, "1,00000005302623E18"},
-        {1e30f, "1,00000001504747E30"},
-        {FLT_MAX, "3,40282346638529E38"},
-        {-FLT_MAX, "-3,40282346638529E38"},
-        {FLT_TRUE_MIN, "0,00"},
-        {-FLT_TRUE_MIN, "0,00"},
+        {extended("1.005"), "1,01"},
+        {extended("2.675"), "2,68"},
+        {extended("-0.004"), "0,00"},  // rounds to zero: no sign
+        {extended("-0.006"), "-0,01"},
+        {extended("0.995"), "1,00"},
+        {extended("1e7"), "10000000,00"},
+        {fromSingle(-16777216.0f), "-16777216,00"},
+        {fromSingle(kLargestBelow1e18), "999999984306749440,00"},
+        {fromSingle(kSmallestAbove1e18), "1,00000005302623E18"},
+        {fromSingle(1e30f), "1,00000001504747E30"},
+        {fromSingle(FLT_MAX), "3,40282346638529E38"},
+        {fromSingle(-FLT_MAX), "-3,40282346638529E38"},
+        {fromSingle(FLT_TRUE_MIN), "0,00"},
+        {fromSingle(-FLT_TRUE_MIN), "0,00"},
         // From 10^16 on the 18 digits do not reach the hundredths: written as zeros.
-        {100000000000000000.75L, "100000000000000001,00"},
-        {999999999999999999.25L, "999999999999999999,00"},
-        {999999999999999999.5L, "1E18"},  // the tie rounds to even, which is 10^18
-        {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
-        {std::numeric_limits<long double>::infinity(), "INF"},
-        {-std::numeric_limits<long double>::infinity(), "-INF"},
+        {extended("100000000000000000.75"), "100000000000000001,00"},
+        {extended("999999999999999999.25"), "999999999999999999,00"},
+        {extended("999999999999999999.5"), "1E18"},  // the tie rounds to even, which is 10^18
     };
     for (const auto& c : cases)
-        EXPECT_EQ(calc::writePattern(c.value, format()), localized(c.expected)) << static_cast<double>(c.value);
+        EXPECT_EQ(calc::writePattern(c.value, format()), localized(c.expected)) << c.expected;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,13 +170,13 @@ std::string expectedFrom1e18(const Binary& b, char separator)
 std::string expectedPattern(float value, char separator)
 {
     const Binary b = decomposeSingle(value);
-    return std::fabs(value) >= 1e18L ? expectedFrom1e18(b, separator)
+    return std::fabs(static_cast<double>(value)) >= 1e18 ? expectedFrom1e18(b, separator)
                                      : expectedBelow1e18(b, separator);
 }
 
 void checkAgainstExact(float value, calc::NumberFormat format)
 {
-    ASSERT_EQ(calc::writePattern(value, format), expectedPattern(value, format.decimalSeparator))
+    ASSERT_EQ(calc::writePattern(fromSingle(value), format), expectedPattern(value, format.decimalSeparator))
         << std::hexfloat << value;
 }
 

@@ -3,6 +3,8 @@
 // second time (at the hundredths, or to 15 digits), looking only at the next digit.
 #pragma once
 
+#include "calc/numeric/extended.h"
+
 namespace calc {
 
 inline constexpr int kSignificantDigits = 18;
@@ -16,8 +18,7 @@ struct SignificantDigits {
     int exponent;
 };
 
-// Exact for every finite value, subnormals included. NaN and infinities are the caller's
-// business; passed here they give some digit string but never fault.
-SignificantDigits significantDigits(long double value) noexcept;
+// Exact for every value, subnormals included.
+SignificantDigits significantDigits(const Extended& value) noexcept;
 
 }  // namespace calc

@@ -1,9 +1,9 @@
 // The general form with 15 significant digits: plain notation for moderate magnitudes,
 // otherwise "E" notation.
-#include "calc/conversion.h"
-#include "calc/extended_digits.h"
+#include "calc/write/write_general.h"
 
-#include <cmath>
+#include "calc/write/round_up.h"
+#include "calc/write/significant_digits.h"
 
 namespace calc {
 
@@ -16,13 +16,8 @@ constexpr int kPlainMax = 15;
 
 }  // namespace
 
-ResultText writeGeneral(long double value, NumberFormat format) noexcept
+ResultText writeGeneral(const Extended& value, NumberFormat format) noexcept
 {
-    if (std::isnan(value))
-        return std::string_view("NAN");
-    if (std::isinf(value))
-        return std::string_view(value < 0 ? "-INF" : "INF");
-
     const SignificantDigits sd = significantDigits(value);
     if (sd.zero)
         return std::string_view("0");
@@ -32,16 +27,9 @@ ResultText writeGeneral(long double value, NumberFormat format) noexcept
     for (int i = 0; i < kGeneralDigits; ++i)
         digits[i] = sd.digits[i];
     int exponent = sd.exponent;
-    if (sd.digits[kGeneralDigits] >= '5') {
-        int i = kGeneralDigits - 1;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exponent;
-        }
+    if (sd.digits[kGeneralDigits] >= '5' && roundUpDigits(digits, digits + kGeneralDigits)) {
+        digits[0] = '1';
+        ++exponent;
     }
     int count = kGeneralDigits;
     while (digits[count - 1] == '0')

@@ -1,29 +1,19 @@
-#include "calc/approximate_decimal.h"
-
-#include <bit>
+#include "calc/numeric/powers_of_ten.h"
 
 namespace calc {
 
 namespace {
 
-using Outcome = ApproximateRounding::Outcome;
-using U128 = unsigned __int128;
-
-// mantissa * 2^exponent with the mantissa's top bit set.
-struct Wide {
-    U128 mantissa;
-    std::int64_t exponent;
-};
-
-constexpr Wide wide(std::uint64_t high, std::uint64_t low, std::int64_t exponent)
+constexpr WideBinary wide(std::uint64_t high, std::uint64_t low, std::int64_t exponent)
 {
-    return {(static_cast<U128>(high) << 64) | low, exponent};
+    return {fromHalves(high, low), exponent};
 }
+
+}  // namespace
 
 // 10^k for k from -127 to 127, each rounded to nearest in 128 bits: operands as people write
 // them need one of these and a single multiplication.
-constexpr std::int64_t kDirectPowers = 127;
-constexpr Wide kTenToSmallPower[2 * kDirectPowers + 1] = {
+const WideBinary kRoundedPowersOfTen[2 * kDirectPowers + 1] = {
     wide(0x8AA22C0DBEF60EE4ULL, 0x6BCDF07A423AA96BULL, -549),  // 10^-127
     wide(0xAD4AB7112EB3929DULL, 0x86C16C98D2C953C6ULL, -546),  // 10^-126
     wide(0xD89D64D57A607744ULL, 0xE871C7BF077BA8B8ULL, -543),  // 10^-125
@@ -282,8 +272,7 @@ constexpr Wide kTenToSmallPower[2 * kDirectPowers + 1] = {
 };
 
 // 10^(128 * 2^j) and 10^-(128 * 2^j), rounded the same way, for the larger scales.
-constexpr int kLargeTableSize = 6;
-constexpr Wide kTenToLargePower[kLargeTableSize] = {
+const WideBinary kRoundedLargePowersOfTen[kLargePowerSteps] = {
     wide(0x93BA47C980E98CDFULL, 0xC66F336C36B10137ULL, 298),  // 10^128
     wide(0xAA7EEBFB9DF9DE8DULL, 0xDDBB901B98FEEAB8ULL, 723),  // 10^256
     wide(0xE319A0AEA60E91C6ULL, 0xCC655C54BC5058F9ULL, 1573),  // 10^512
@@ -291,7 +280,7 @@ constexpr Wide kTenToLargePower[kLargeTableSize] = {
     wide(0x9E8B3B5DC53D5DE4ULL, 0xA74D28CE329ACE52ULL, 6676),  // 10^2048
     wide(0xC46052028A20979AULL, 0xC94C153F804A4A92ULL, 13479),  // 10^4096
 };
-constexpr Wide kTenToMinusLargePower[kLargeTableSize] = {
+const WideBinary kRoundedLargeNegativePowersOfTen[kLargePowerSteps] = {
     wide(0xDDD0467C64BCE4A0ULL, 0xAC7CB3F6D05DDBDFULL, -553),  // 10^-128
     wide(0xC0314325637A1939ULL, 0xFA911155FEFB5309ULL, -978),  // 10^-256
     wide(0x9049EE32DB23D21CULL, 0x7132D332E3F204D5ULL, -1828),  // 10^-512
@@ -300,89 +289,18 @@ constexpr Wide kTenToMinusLargePower[kLargeTableSize] = {
     wide(0xA6DD04C8D2CE9FDEULL, 0x2DE38123A1C3CFFCULL, -13734),  // 10^-4096
 };
 
-std::uint64_t highHalf(U128 x)
-{
-    return static_cast<std::uint64_t>(x >> 64);
-}
-
-std::uint64_t lowHalf(U128 x)
-{
-    return static_cast<std::uint64_t>(x);
-}
-
-// The product's leading 128 bits, the rest cut off: relative error below 2^-127.
-Wide multiply(Wide a, Wide b)
-{
-    const U128 lowLow = static_cast<U128>(lowHalf(a.mantissa)) * lowHalf(b.mantissa);
-    const U128 lowHigh = static_cast<U128>(lowHalf(a.mantissa)) * highHalf(b.mantissa);
-    const U128 highLow = static_cast<U128>(highHalf(a.mantissa)) * lowHalf(b.mantissa);
-    const U128 highHigh = static_cast<U128>(highHalf(a.mantissa)) * highHalf(b.mantissa);
-    const U128 middle = static_cast<U128>(highHalf(lowLow)) + lowHalf(lowHigh) + lowHalf(highLow);
-    U128 high = highHigh + highHalf(lowHigh) + highHalf(highLow) + highHalf(middle);
-    std::int64_t exponent = a.exponent + b.exponent + 128;
-    // Both factors are at least 2^127, so the product has 255 or 256 bits.
-    if ((high >> 127) == 0) {
-        high = (high << 1) | (lowHalf(middle) >> 63);
-        --exponent;
-    }
-    return {high, exponent};
-}
-
-// 10^scale: one rounded entry for scales up to 127, times at most six large ones beyond:
-// relative error below 13 * 2^-128 (7 roundings of the entries, 6 cut-offs).
-Wide powerOfTen(std::int64_t scale)
+WideBinary largeRoundedPowerOfTen(std::int64_t scale) noexcept
 {
     const std::uint64_t magnitude = static_cast<std::uint64_t>(scale >= 0 ? scale : -scale);
     const std::int64_t low = static_cast<std::int64_t>(magnitude % 128);
-    Wide power = kTenToSmallPower[(scale >= 0 ? low : -low) + kDirectPowers];
-    const Wide* large = scale >= 0 ? kTenToLargePower : kTenToMinusLargePower;
+    WideBinary power = kRoundedPowersOfTen[(scale >= 0 ? low : -low) + kDirectPowers];
+    const WideBinary* large = scale >= 0 ? kRoundedLargePowersOfTen : kRoundedLargeNegativePowersOfTen;
     std::uint64_t rest = magnitude / 128;
     for (int j = 0; rest != 0; ++j, rest >>= 1) {
         if ((rest & 1) != 0)
             power = multiply(power, large[j]);
     }
     return power;
-}
-
-// word * power, rounded to the extended format unless the error bound leaves it open.
-ApproximateRounding round(U128 word, Wide power)
-{
-    const int zeros = highHalf(word) != 0 ? std::countl_zero(highHalf(word))
-                                          : 64 + std::countl_zero(lowHalf(word));
-    const Wide product = multiply(Wide{word << zeros, -zeros}, power);
-    // Off by less than 16 units of the last of its 128 bits (the power's error and one more
-    // cut-off), plus up to 34 when digits after the 38th were cut off from the word.
-    const U128 mantissa = product.mantissa;
-    constexpr U128 kMargin = 128;
-
-    std::int64_t exponent = product.exponent + 64;  // of a 64-bit significand
-    int dropped = 64;
-    if (exponent < kMinExponent) {
-        const std::int64_t subnormalShift = kMinExponent - exponent;
-        if (subnormalShift > 63)
-            return {Outcome::Undecided, {}};
-        dropped += static_cast<int>(subnormalShift);
-        exponent = kMinExponent;
-    }
-    const U128 rest = mantissa & ((static_cast<U128>(1) << dropped) - 1);
-    const U128 half = static_cast<U128>(1) << (dropped - 1);
-    if ((rest > half ? rest - half : half - rest) <= kMargin)
-        return {Outcome::Undecided, {}};
-    std::uint64_t significand = static_cast<std::uint64_t>(mantissa >> dropped);
-    if (rest > half && ++significand == 0) {
-        significand = kTopBit;
-        ++exponent;
-    }
-    if (exponent > kMaxExponent)
-        return {Outcome::Overflow, {}};
-    return {Outcome::Value, {significand, exponent}};
-}
-
-}  // namespace
-
-ApproximateRounding roundDecimalApproximately(U128 word, std::int64_t scale)
-{
-    return round(word, powerOfTen(scale));
 }
 
 }  // namespace calc

@@ -1,17 +1,14 @@
 // The pattern "0.00": all integer digits, the separator, two decimals.
-#include "calc/conversion.h"
-#include "calc/extended_digits.h"
+#include "calc/write/write_pattern.h"
 
-#include <cmath>
+#include "calc/write/round_up.h"
+#include "calc/write/significant_digits.h"
+#include "calc/write/write_general.h"
 
 namespace calc {
 
-ResultText writePattern(long double value, NumberFormat format) noexcept
+ResultText writePattern(const Extended& value, NumberFormat format) noexcept
 {
-    // NaN and the infinities read "NAN", "INF" and "-INF" in both forms.
-    if (!std::isfinite(value))
-        return writeGeneral(value, format);
-
     const SignificantDigits sd = significantDigits(value);
     // 19 or more integer digits after the first rounding: the two decimals would say nothing.
     if (sd.exponent > kSignificantDigits)
@@ -34,12 +31,8 @@ ResultText writePattern(long double value, NumberFormat format) noexcept
 
     // The second rounding looks at the thousandths digit alone: 5 or more rounds the
     // magnitude up, whatever the first rounding did to the digits behind it.
-    if (digitAt(length) >= '5') {
-        int i = length;
-        while (run[i] == '9')
-            run[i--] = '0';
-        ++run[i];
-    }
+    if (digitAt(length) >= '5')
+        roundUpDigits(run, run + length + 1);  // run[0] takes the last carry
 
     bool nonZero = false;
     for (int i = 0; i <= length; ++i)

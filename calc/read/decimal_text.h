@@ -1,5 +1,5 @@
-// First stage of reading an operand text: matching the number grammar. Nothing is computed
-// here; the digits are handed on as they stand in the text.
+// First stage of reading an operand text: matching the number grammar, which gives the text's
+// parts as a DecimalText. Nothing is computed here; the digits are handed on as they stand.
 #pragma once
 
 #include <optional>
@@ -21,6 +21,6 @@ struct DecimalText {
 // digits with at most one `separator`, at least one digit or the separator, an optional
 // exponent ("e"/"E", optional sign, digits, none meaning 0), blanks. Anything else, including
 // a digit the exponent cap leaves over, is no match.
-std::optional<DecimalText> scanNumber(std::string_view text, char separator) noexcept;
+std::optional<DecimalText> scanDecimalText(std::string_view text, char separator) noexcept;
 
 }  // namespace calc

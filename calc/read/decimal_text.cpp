@@ -1,35 +1,16 @@
-#include "calc/scan_number.h"
+#include "calc/read/decimal_text.h"
+
+#include "calc/numeric/digit_words.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace calc {
 
 namespace {
 
-bool isDigit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
-// Long texts are skipped eight characters at a time.
-std::uint64_t loadEight(const char* p) noexcept
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-bool eightDigits(std::uint64_t word) noexcept
-{
-    // Each byte is 0x30..0x39: its high nibble is 3, and adding 6 keeps it 3.
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0ULL;
-    return ((word & high) | (((word + 0x0606060606060606ULL) & high) >> 4)) == 0x3333333333333333ULL;
-}
-
 const char* skipBlanks(const char* p, const char* end) noexcept
 {
-    while (end - p >= 8 && loadEight(p) == 0x2020202020202020ULL)
+    while (end - p >= 8 && loadEight(p) == kEightBlanks)
         p += 8;
     while (p != end && *p == ' ')
         ++p;
@@ -47,7 +28,7 @@ const char* skipDigits(const char* p, const char* end) noexcept
 
 }  // namespace
 
-std::optional<DecimalText> scanNumber(std::string_view text, char separator) noexcept
+std::optional<DecimalText> scanDecimalText(std::string_view text, char separator) noexcept
 {
     const char* p = text.data();
     const char* const end = p + text.size();

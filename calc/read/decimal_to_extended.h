@@ -1,19 +1,20 @@
-// Second stage of reading an operand text: the scanned digits and exponent become an extended
-// value, correctly rounded.
+// Third stage of reading: the scanned digits and exponent become an extended value, correctly
+// rounded, or are rejected by the range rule.
 #pragma once
 
-#include "calc/scan_number.h"
+#include "calc/numeric/extended.h"
+#include "calc/read/decimal_text.h"
 
 #include <optional>
 
 namespace calc {
 
 // The value of the mantissa digits (integer and fraction part as one integer N) times ten to
-// the power of (exponent - number of fraction digits), rounded to nearest, ties to even, to the
+// the power of (exponent − number of fraction digits), rounded to nearest, ties to even, to the
 // extended format; the sign is applied last, so a zero mantissa with "-" gives negative zero.
 // Values too small become subnormals or zero. Empty when the value exceeds the extended range,
 // and also when N alone does, whatever the exponent: the digits are accumulated as one integer
 // before they are scaled.
-std::optional<long double> decimalToExtended(const DecimalText& number);
+std::optional<Extended> decimalToExtended(const DecimalText& number) noexcept;
 
 }  // namespace calc

@@ -1,0 +1,20 @@
+// Reading an operand text: blanks (0x20), optional sign, mantissa with the decimal separator,
+// optional exponent, blanks. The stages, one per file in this folder: decimal_text (the
+// grammar), decimal_significand (the digits that carry the value), decimal_to_extended (the
+// range rule and the rounding, by decimal_in_128_bits or exact_decimal).
+#pragma once
+
+#include "calc/number_format.h"
+#include "calc/numeric/extended.h"
+
+#include <optional>
+#include <string_view>
+
+namespace calc {
+
+// Correctly rounded to the extended format; values too small become subnormals or zero. Empty
+// for a text that does not match, and for one whose value, or whose mantissa digits taken as
+// one integer, exceeds the extended range. Independent of the C library's locale.
+std::optional<Extended> readExtended(std::string_view text, NumberFormat format) noexcept;
+
+}  // namespace calc
