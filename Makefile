@@ -2,14 +2,18 @@
 #   make run    installs what is missing, builds, and starts the calculator
 #   make test   installs what is missing, builds, and runs every test (but the packages' checks)
 # Others: make build, make test-sanitize (the tests under ASan and UBSan), make bench, make deb,
-# make test-package (builds the Debian packages and checks them: lintian, contents, manuals).
+# make test-package (builds the Debian packages and checks them: lintian, contents, manuals),
+# make test-aarch64 and make test-windows (cross builds of the core, rechner-eval and their tests,
+# run under qemu-user and wine).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
+BUILD_AARCH64 ?= build-aarch64
+BUILD_MINGW  ?= build-mingw
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps build run test test-sanitize bench deb test-package clean
+.PHONY: all deps deps-cross build native-eval run test test-sanitize test-aarch64 test-windows bench bench-startup deb test-package clean
 
 all: build
 
@@ -33,6 +37,26 @@ test-sanitize: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -LE package
 
+# Cross builds: no window, no benchmarks. Their evaluator must answer with the native one's bytes.
+CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRECHNER_GUI=OFF -DRECHNER_BENCH=OFF \
+              -DRECHNER_NATIVE_EVAL=$(abspath $(BUILD))/cli/rechner-eval $(CMAKE_FLAGS)
+
+deps-cross:
+	@scripts/install-deps scripts/debian-packages-cross.txt
+
+native-eval: deps-cross $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval
+
+test-aarch64: deps-cross native-eval
+	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLAGS)
+	cmake --build $(BUILD_AARCH64) -j $(JOBS)
+	cd $(BUILD_AARCH64) && ctest --output-on-failure -j $(JOBS)
+
+test-windows: deps-cross native-eval
+	cmake -S . -B $(BUILD_MINGW) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake $(CROSS_FLAGS)
+	cmake --build $(BUILD_MINGW) -j $(JOBS)
+	cd $(BUILD_MINGW) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 bench-startup: build ; @bench/startup/startup-bench $(BUILD)
@@ -45,4 +69,4 @@ test-package: build
 	cd $(BUILD) && ctest --output-on-failure -L package
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW)

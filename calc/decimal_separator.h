@@ -3,9 +3,11 @@
 
 namespace calc {
 
-// The decimal mark of the user's locale (LC_ALL, LC_NUMERIC, LANG, as the C library resolves
-// them), independent of the process's current C locale. "." when the locale is unknown or its
-// mark is not a single byte.
+// The decimal mark of the user's locale, the one default of the window and of rechner-eval.
+// Linux and other POSIX systems: the C library's locale for numbers as LC_ALL, LC_NUMERIC and
+// LANG name it, independent of the process's current C locale. Windows: the user's locale
+// setting. "." when that locale cannot be had (named but not generated, say) or its mark is not
+// a single ASCII character.
 char localeDecimalSeparator() noexcept;
 
 }  // namespace calc
