@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two everyday commands:
 #   make run    installs what is missing, builds, and starts the calculator
 #   make test   installs what is missing, builds, and runs every test (but the packages' checks)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TApplication: the application object. It starts up (title, decimal separator, the toolkit's
 // German texts, icon), creates and runs the main window, and is the default error handler:
 // every error that leaves an event handler ends here and is shown as an error report.

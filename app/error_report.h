@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error report: how an error's message reaches the user.
 #pragma once
 

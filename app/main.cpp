@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rechner: the calculator window.
 #include "app/application.h"
 #include "calc/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/toolkit_start.h"
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the toolkit is started.
 //
 // - With the program's name and nothing else: the command line is ignored, so Qt's own options

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's conversions beside the standard library's on the same inputs, in the same run.
 // Names are Group/who: scripts/run-benchmarks divides each Group/core by the other members of
 // its group. The core runs with "." as separator so both sides read and write the same texts.

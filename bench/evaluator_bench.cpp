@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of rechner-eval's JSON Lines mode on one core, for inputs where every case succeeds,
 // every case fails, and half of them fail; and what a line costs in parts: reading the line's
 // JSON, and the calculation itself. Items are lines (cases).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines the evaluator's benchmarks run on, shared by bench/evaluator_bench.cpp and
 // bench/simdjson_front_end.cpp so that every front end reads the same lines.
 #pragma once

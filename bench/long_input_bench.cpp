@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operand texts of 1 KB, 100 KB and 10 MB: reading them in the core, and answering them in the
 // evaluator (a JSON Lines case and argument mode). Reported as bytes per second per size, so
 // linear time shows as the same rate at every size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // simdjson's On-Demand API as the front end of JSON Lines: the three strings of each line of the
 // mixed input, with every other value checked as strictly as the evaluator's own reader does.
 // On-Demand is compiled into its caller, so its kernel is chosen when this file is compiled: the

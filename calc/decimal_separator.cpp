@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/decimal_separator.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal separator of the user's locale, the default both programs start from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The errors a calculation can raise. The core reports them as values (an ErrorClass in an
 // Outcome, calc/outcome.h); the window turns one into the matching exception below and shows it
 // as an error report with its message. The class names are what the batch evaluator reports,

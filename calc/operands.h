@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Between the extended format and the operand and result types the operations compute with:
 // single precision (IEEE binary32, `float`) and 32-bit integers. All in integer arithmetic on
 // the values' bits, so the results are the same on every target.

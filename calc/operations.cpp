@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/operations.h"
 
 #include "calc/operands.h"

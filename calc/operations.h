@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six operations of the calculator. Each takes the two operand texts exactly as the user
 // typed them and gives the text for the output field or the error it ended with (an Outcome);
 // none throws. x1 is always read and checked before x2 is looked at, so the first failing step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one operation gives: the result text, or the error it ended with. An operation never
 // throws; the window turns a failure into the matching exception at one place (value()), the
 // batch evaluator writes it out as it is. Neither a result nor a failure touches the heap.

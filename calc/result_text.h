@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A result text held inline: both writers produce at most 23 characters ("-" and 18 integer
 // digits, the separator and two decimals; or 15 digits, the separator and "E-4951"), so a
 // result never needs the heap, which keeps a batch of millions of cases at the speed of the

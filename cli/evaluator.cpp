@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/evaluator.h"
 
 #include "calc/decimal_separator.h"

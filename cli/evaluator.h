@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rechner-eval: the calculator's six operations without the window.
 //
 //   rechner-eval [--separator C] X1 OP X2      one case from the command line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's one contact with the system's input and output: raw reads and writes on file
 // descriptors, so that JSON Lines streams with no buffering of the C library in between, and
 // bytes pass unchanged (no translation of line ends where the system has a text mode).

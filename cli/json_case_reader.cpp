@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/json_case_reader.h"
 
 #include "cli/json_text.h"

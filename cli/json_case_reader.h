@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one line of the evaluator's JSON Lines input: a JSON object whose "op", "x1" and "x2"
 // are strings. Written for exactly this shape instead of going through a general JSON library:
 // it builds no document, copies no string that holds no escape, and keeps its buffers from one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's JSON Lines mode: one case per input line, {"op": "+", "x1": "…", "x2": "…"},
 // and exactly one output line per input line, in the same order:
 //   {"result":"0,30"}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON text is UTF-8: the evaluator reads its lines and writes its answers with these.
 #pragma once
 

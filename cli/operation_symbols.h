@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's spelling of the six operations, on the command line and in JSON Lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GoogleTest and nlohmann-json for a cross build. Debian's packages hold them for the build
 # machine only: GoogleTest is built here for the target from Debian's sources, and the
 # header-only nlohmann-json is used from the build machine's headers without letting the rest

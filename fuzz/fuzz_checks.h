@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets check beyond "no crash": the shapes of the two result writers, the
 // conversion error's message, the floating-point environment and a reference reader. A broken
 // invariant prints what was seen and aborts, which libFuzzer reports as a finding with the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's JSON Lines mode, separator ",". The input is what arrives on standard input:
 // usually one line, but any bytes, line breaks included.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole operation. Input: one byte for the separator ("." gives ".", anything else ","), then
 // the operation's symbol, a line break, x1, a line break, x2 (the rest, line breaks and all).
 // A missing line break leaves the later parts empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an operand text. The first input byte picks the decimal separator ("." gives ".",
 // anything else ","); the rest is the text, any bytes at all.
 //

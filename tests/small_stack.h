@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of a test on a thread with a small stack, so that code whose stack use grows with
 // the length of its input crashes the test instead of passing on the main thread's 8 MB.
 #pragma once

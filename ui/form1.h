@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window: two operand fields, six operation buttons, the read-only output field.
 // Its layout lives in form1.ui; the code only reacts to the buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the start-up benchmark: the least a Qt Widgets program does to show a window
 // like the calculator's. The same eleven controls with the same captions and geometry, but no
 // form description, no translation, no icon, no font of its own and no handlers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // startup-probe: starts a program and measures how long it takes until its window is on screen.
 //
 //   startup-probe TITLE SETTLE_MS PROGRAM [ARGS...]

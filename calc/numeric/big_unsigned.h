@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one big unsigned integer of the core, for the exact paths of reading and writing: a fixed
 // number of 32-bit limbs on the stack, no heap. The capacity covers the largest intermediate
 // either path can build (about 23,000 bits: 5^9884 times a 65-bit midpoint when reading, 2^16384

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Eight characters of a text at a time: operand texts may run to megabytes of digits, zeros or
 // blanks, and reading them byte by byte would dominate.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended format: a sign, a 64-bit significand with an explicit integer bit and a binary
 // exponent of 15 bits, as the x87 stores it in 80 bits. Every operand is read into it and every
 // result written from it; here it is a plain value of our own, the same on every target.

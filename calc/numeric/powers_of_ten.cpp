@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/numeric/powers_of_ten.h"
 
 namespace calc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Powers of ten for both directions: exact ones as 128-bit integers, and rounded ones as
 // 128-bit mantissas for the scales reading meets. tests/calc/powers_of_ten_test.cpp recomputes
 // every rounded entry with exact big integers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place that names a 128-bit unsigned integer. g++ and clang have one on every 64-bit
 // target rechner builds for (x86-64, aarch64, MinGW-w64); a port to a compiler without it
 // replaces this header and nothing else.

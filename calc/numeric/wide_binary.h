@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A positive binary number with a 128-bit mantissa: how reading carries powers of ten and its
 // intermediate products, a little more than twice as precise as the 64-bit significand it
 // finally rounds to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/decimal_in_128_bits.h"
 
 #include "calc/numeric/powers_of_ten.h"

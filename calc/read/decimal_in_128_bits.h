@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quick ways from decimal digits to an extended value, in 128-bit integers: exact when the
 // digits times the power of ten fit, otherwise the leading digits times a rounded power with a
 // known error margin. Undecided only for values within a hair of a midpoint between two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/decimal_significand.h"
 
 #include "calc/numeric/digit_words.h"

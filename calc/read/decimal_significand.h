@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Second stage of reading: the mantissa digits reduced to what carries their value, from the
 // first to the last nonzero digit, with the power of ten that scales them.
 #pragma once

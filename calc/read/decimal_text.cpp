@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/decimal_text.h"
 
 #include "calc/numeric/digit_words.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // First stage of reading an operand text: matching the number grammar, which gives the text's
 // parts as a DecimalText. Nothing is computed here; the digits are handed on as they stand.
 #pragma once

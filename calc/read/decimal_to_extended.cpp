@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/decimal_to_extended.h"
 
 #include "calc/read/decimal_in_128_bits.h"

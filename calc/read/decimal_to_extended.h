@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Third stage of reading: the scanned digits and exponent become an extended value, correctly
 // rounded, or are rejected by the range rule.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/exact_decimal.h"
 
 #include "calc/numeric/big_unsigned.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slow and always right way from decimal digits to an extended value: big-integer
 // arithmetic on the exact value, for what the quicker ways cannot decide.
 #pragma once

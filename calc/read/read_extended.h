@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an operand text: blanks (0x20), optional sign, mantissa with the decimal separator,
 // optional exponent, blanks. The stages, one per file in this folder: decimal_text (the
 // grammar), decimal_significand (the digits that carry the value), decimal_to_extended (the

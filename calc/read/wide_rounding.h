@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding a 128-bit binary number to the extended format, nearest with ties to even, when the
 // number is exact or known to within a margin. Shared by the quick ways of reading.
 #pragma once

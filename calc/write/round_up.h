@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal round-up both writers make after the 18-digit rounding: one unit added in the
 // last place of a run of digit characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/write/significant_digits.h"
 
 #include "calc/numeric/big_unsigned.h"

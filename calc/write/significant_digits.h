@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // First stage of both result writers: the exact decimal value of an extended value, rounded
 // once to 18 significant digits with ties to even. The writers then round this digit string a
 // second time (at the hundredths, or to 15 digits), looking only at the next digit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general form with 15 significant digits: plain notation for moderate magnitudes,
 // otherwise "E" notation.
 #include "calc/write/write_general.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a result of the two integer operations: the general form with 15 significant digits.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern "0.00": all integer digits, the separator, two decimals.
 #include "calc/write/write_pattern.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a result of the four real operations: the pattern "0.00".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The core's big integer against the exact reference's, and its capacity: the largest numbers
 // the exact paths can build fit, and one beyond stops the program rather than losing a limb.
 #include "calc/numeric/big_unsigned.h"

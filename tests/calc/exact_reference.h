@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An exact reference for the tests, independent of the core's own arithmetic: schoolbook big
 // integers in base 2^32 (a std::vector, nothing clever) and the plain definitions of "nearest
 // extended value" and "the decimal digits of a binary value". Slow, and meant to be obviously

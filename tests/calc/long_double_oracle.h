@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where `long double` is the x87 extended format and the C library is glibc, its strtold and
 // printf round correctly and serve as an oracle independent of the core and of the exact
 // reference. Elsewhere (aarch64, Windows) they are not the extended format or not correctly

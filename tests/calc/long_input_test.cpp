@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operand texts of megabytes: read to the right value or rejected with the whole text quoted,
 // on a stack of 256 KB, so nothing in reading recurses or allocates on the stack per character.
 #include "calc/operations.h"

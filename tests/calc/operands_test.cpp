@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From the extended format to the operands and back: rounding to single precision with its
 // overflow boundary, the integer operand's truncation and -2^63 rule, and the exact widenings.
 #include "calc/operands.h"

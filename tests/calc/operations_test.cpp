@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/errors.h"
 #include "calc/operations.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of powers of ten, entry by entry, against powers computed here with the exact
 // reference's big integers.
 #include "calc/numeric/powers_of_ten.h"

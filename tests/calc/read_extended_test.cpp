@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/read/read_extended.h"
 
 #include "calc/operations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test suite run once per decimal separator (',' and '.'), passed to the core as the format.
 #pragma once
 

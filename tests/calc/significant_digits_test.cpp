@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 18-digit stage of both writers against an independent correctly rounded formatter: glibc's
 // printf where long double is the extended format, and always the exact reference.
 #include "calc/write/significant_digits.h"

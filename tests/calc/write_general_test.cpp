@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/write/write_general.h"
 
 #include "calc/operands.h"

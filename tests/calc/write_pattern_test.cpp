@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calc/write/write_pattern.h"
 
 #include "calc/numeric/uint128.h"

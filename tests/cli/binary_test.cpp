@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real rechner-eval binary, started as a separate process: exit codes, the two output
 // streams, the locale's separator and JSON Lines through pipes.
 #include <gtest/gtest.h>

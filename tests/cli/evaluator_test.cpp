@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Argument mode and option handling of rechner-eval, run in-process.
 #include "cli/evaluator.h"
 #include "cli/operation_symbols.h"

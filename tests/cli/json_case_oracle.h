@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The verdict of a general JSON library on one JSON Lines line, for checking the evaluator's
 // own reader against it (tests/cli and fuzz/json_lines_fuzz.cpp): the case's three strings, or
 // nothing for a line that holds no case. It reads the line with nlohmann's event parser the way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluator's reader of one JSON Lines line: what it accepts (with the strings decoded),
 // what it refuses and why, and, on many lines made by mutating valid ones, the same verdict as
 // a general JSON library.

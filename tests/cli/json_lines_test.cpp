@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JSON Lines mode of rechner-eval, run in-process.
 #include "cli/json_lines.h"
 

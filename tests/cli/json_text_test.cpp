@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the evaluator's answers as JSON strings: escapes, and bytes that are no UTF-8 replaced,
 // exactly as the JSON library the evaluator used before wrote them.
 #include "cli/json_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operand texts with NUL bytes, invalid UTF-8, characters beyond ASCII and megabytes of length,
 // through both modes of the evaluator: rejected with the conversion error quoting them byte for
 // byte. In JSON Lines a NUL arrives escaped as \u0000 and goes out the same way; a line with

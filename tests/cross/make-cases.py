@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes a large JSON Lines input for rechner-eval to standard output: every operation, results
 and every error class, conversion errors, long mantissas, subnormals, huge exponents, texts with
 either separator, and lines that are no case at all. The same bytes on every run and machine:

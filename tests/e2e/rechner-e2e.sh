@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the built calculator the way a user does, on a private virtual X display with a
 # window manager: real mouse clicks at the controls' positions, real key presses, and the
 # output field read back by selecting it and copying it to the clipboard.

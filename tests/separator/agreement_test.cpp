@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal separator's default: the window and rechner-eval take it from one function, so
 // they agree whatever the locale environment says. Each row starts both programs as child
 // processes under that environment and divides 1 by 4; the result shows the separator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as the agreement test sees it: starts up like rechner (offscreen), divides 1 by 4
 // with the button and prints what the output field shows, so the separator the window chose for
 // this environment appears in the result.

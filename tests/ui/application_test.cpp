@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: title, decimal separator, the toolkit's German texts, the icon, and
 // the default error handler with its error report, reached the way the window reaches it (an
 // OnClick handler that throws).

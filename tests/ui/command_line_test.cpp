@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line is ignored: the program is started here with Qt's own options, and none of
 // them may change anything. (Qt's environment variables still work; this test runs offscreen
 // through QT_QPA_PLATFORM.)

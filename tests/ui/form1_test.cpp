@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator window driven as a user drives it: keys go to the window, so Qt's focus
 // handling runs; clicks go to the buttons. Runs under de_DE.UTF-8, so results carry a ",".
 #include "window_support.h"

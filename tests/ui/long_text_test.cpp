@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long and strange texts in the window's fields: a paste of any length is kept whole and reaches
 // the calculation whole, and an error report quotes the text exactly as the field shows it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on a screen of another resolution than the 96 pixels per inch its layout is made
 // for. ctest runs this on offscreen screens of 192 and 120 pixels per inch that ask for Qt's
 // own scaling (RECHNER_SCREEN_DPI says which); the window must keep its outer size in screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window under load: thousands of operations through the real TForm1, about half of them
 // ending in an error report that is closed again, in random order and by every way a user has
 // of typing, pressing and closing. After each step the output field must be right and the

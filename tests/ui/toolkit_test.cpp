@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit layer on its own: this test links the toolkit and Qt, nothing of the application
 // or the calculation. What a field keeps of a text with line breaks, whichever way it comes
 // in, and where an error from a button's handler goes with and without a registered handler.

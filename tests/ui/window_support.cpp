@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window_support.h"
 
 #include "app/error_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tests share: showing the window, typing, pasting and pressing as a user does,
 // closing the error reports a test triggers, the conversion error's text, and the test entry
 // that creates the application object the program uses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an error that leaves an event handler goes.
 //
 // Qt calls our code only through the controls' dispatch (TButton's click), and Debian builds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/toolkit/tbutton.h"
 
 #include "ui/toolkit/error_hook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TButton: a push button that runs its OnClick handler.
 //
 // What it adds to QPushButton:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEdit: a one-line text field.
 //
 // What it adds to QLineEdit:

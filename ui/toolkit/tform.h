@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: the top-level window of a form loaded from a Qt Designer description.
 //
 // What it adds to a plain QWidget:

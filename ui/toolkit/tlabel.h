@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: a static caption.
 //
 // What it adds to QLabel: it sizes itself to its text when it is first laid out, keeping its
