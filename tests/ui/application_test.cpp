@@ -4,11 +4,11 @@
 // OnClick handler that throws).
 #include "window_support.h"
 
-#include "app/error_report.h"
+#include "app/qt/error_report.h"
 #include "calc/errors.h"
-#include "ui/toolkit/tbutton.h"
+#include "ui/qt/tbutton.h"
 #include "ui/format_settings.h"
-#include "ui/toolkit/tedit.h"
+#include "ui/qt/tedit.h"
 
 #include <QMenu>
 

@@ -4,8 +4,8 @@
 // that creates the application object the program uses.
 #pragma once
 
-#include "app/application.h"
-#include "ui/form1.h"
+#include "app/qt/application.h"
+#include "ui/qt/form1.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/toolkit/error_hook.h"
+#include "ui/qt/error_hook.h"
 
 #include <cstdio>
 #include <exception>

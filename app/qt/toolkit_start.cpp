@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/toolkit_start.h"
+#include "app/qt/toolkit_start.h"
 
 #include <QFileInfo>
 #include <QList>

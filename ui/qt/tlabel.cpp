@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/toolkit/tlabel.h"
+#include "ui/qt/tlabel.h"
 
 #include <QEvent>
 

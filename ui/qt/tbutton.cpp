@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ui/toolkit/tbutton.h"
+#include "ui/qt/tbutton.h"
 
-#include "ui/toolkit/error_hook.h"
+#include "ui/qt/error_hook.h"
 
 #include <QKeyEvent>
 

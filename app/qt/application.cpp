@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "app/application.h"
+#include "app/qt/application.h"
 
-#include "app/error_report.h"
-#include "app/toolkit_start.h"
+#include "app/qt/error_report.h"
+#include "app/qt/toolkit_start.h"
 #include "calc/decimal_separator.h"
 #include "calc/errors.h"
 #include "ui/format_settings.h"
-#include "ui/toolkit/error_hook.h"
+#include "ui/qt/error_hook.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/toolkit/tform.h"
+#include "ui/qt/tform.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // Its layout lives in form1.ui; the code only reacts to the buttons.
 #pragma once
 
-#include "ui/toolkit/tbutton.h"
-#include "ui/toolkit/tedit.h"
-#include "ui/toolkit/tform.h"
-#include "ui/toolkit/tlabel.h"
+#include "ui/qt/tbutton.h"
+#include "ui/qt/tedit.h"
+#include "ui/qt/tform.h"
+#include "ui/qt/tlabel.h"
 
 class TForm1 : public TForm {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/error_report.h"
+#include "app/qt/error_report.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

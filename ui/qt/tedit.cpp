@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/toolkit/tedit.h"
+#include "ui/qt/tedit.h"
 
 #include <QFocusEvent>
 #include <QValidator>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // rechner: the calculator window.
-#include "app/application.h"
+#include "app/qt/application.h"
 #include "calc/errors.h"
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 int main(int argc, char* argv[])
 {

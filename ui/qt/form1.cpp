@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ui/form1.h"
+#include "ui/qt/form1.h"
 
 #include "calc/operations.h"
 #include "ui/format_settings.h"
