@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Written by tests/calc/make-powers-of-ten.py; change that script, not this file.
 #include "calc/numeric/powers_of_ten.h"
 
 namespace calc {

@@ -14,4 +14,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# qemu looks for every path the program opens in the cross packages' folder first, then in the
+# build machine's own. The loader found there searches the multiarch folder /lib/aarch64-linux-gnu
+# before /lib, so where Debian's arm64 C library is installed too (multiarch), the program would
+# run the cross loader with that other build of the C library, and hang or crash. The library
+# path, set inside the emulated process only, keeps loader and libraries from the same packages.
+set(RECHNER_AARCH64_LIBRARIES /usr/aarch64-linux-gnu CACHE PATH
+    "The target's C and C++ libraries for running tests under qemu (holding lib/)")
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${RECHNER_AARCH64_LIBRARIES}
+    -E LD_LIBRARY_PATH=${RECHNER_AARCH64_LIBRARIES}/lib)
