@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "calc/operands.h"
 
+#include "calc/numeric/single.h"
+
 #include <bit>
 #include <limits>
 
@@ -11,9 +13,7 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
 
 namespace {
 
-constexpr std::uint32_t kSingleSign = 0x80000000u;
-constexpr int kSingleFractionBits = 23;
-constexpr std::uint32_t kSingleInfinity = 0x7F800000u;
+using Single = SingleFormat;
 
 // A nonzero magnitude significand × 2^exponent as an extended value: normalized, or a
 // subnormal when it is that small (never for the values here, which are far inside the range).
@@ -27,13 +27,14 @@ Extended normalized(bool negative, std::uint64_t significand, std::int32_t expon
 
 std::optional<float> toSingle(const Extended& value) noexcept
 {
-    std::uint32_t bits = value.negative ? kSingleSign : 0;
+    std::uint32_t bits = value.negative ? Single::kSignBit : 0;
     if (!isZero(value)) {
         // The single's unit in the last place is 2^(E − 23) for a normal value in
         // [2^E, 2^(E+1)) and 2^-149 for every subnormal one; what lies below it is dropped,
         // at least the extended significand's 40 extra bits.
         const int topBit = std::bit_width(value.significand) - 1 + value.exponent;  // E
-        const int unitExponent = topBit >= -126 ? topBit - kSingleFractionBits : -149;
+        const bool normal = topBit >= Single::kMinNormalExponent;
+        const int unitExponent = normal ? topBit - Single::kFractionBits : Single::kMinUnitExponent;
         const std::int64_t shift = static_cast<std::int64_t>(unitExponent) - value.exponent;
         std::uint64_t kept = 0;
         std::uint64_t rest = value.significand;  // the dropped bits, aligned at the top
@@ -48,9 +49,9 @@ std::optional<float> toSingle(const Extended& value) noexcept
         // kept has 24 bits (23 for subnormals), or one more after a carry; adding it to the
         // biased exponent field lets the carry move into the exponent, as the format is laid
         // out, up to the infinity that means overflow.
-        const std::uint32_t biasedBelow = topBit >= -126 ? static_cast<std::uint32_t>(topBit + 126) : 0;
-        const std::uint64_t magnitude = (std::uint64_t{biasedBelow} << kSingleFractionBits) + kept;
-        if (magnitude >= kSingleInfinity)
+        const std::uint32_t biasedBelow = normal ? static_cast<std::uint32_t>(topBit + Single::kExponentBias - 1) : 0;
+        const std::uint64_t magnitude = (std::uint64_t{biasedBelow} << Single::kFractionBits) + kept;
+        if (magnitude >= Single::kInfinityBits)
             return std::nullopt;
         bits |= static_cast<std::uint32_t>(magnitude);
     }
@@ -77,15 +78,17 @@ std::int32_t toIntOperand(const Extended& value) noexcept
 Extended fromSingle(float value) noexcept
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    const bool negative = (bits & kSingleSign) != 0;
-    const std::uint32_t field = (bits >> kSingleFractionBits) & 0xFF;
-    const std::uint32_t fraction = bits & 0x7FFFFF;
+    const bool negative = (bits & Single::kSignBit) != 0;
+    const std::uint32_t field = (bits >> Single::kFractionBits) & Single::kExponentField;
+    const std::uint32_t fraction = bits & Single::kFractionMask;
     if (field == 0) {
         if (fraction == 0)
             return {negative, kMinExponent, 0};
-        return normalized(negative, fraction, -149);
+        return normalized(negative, fraction, Single::kMinUnitExponent);
     }
-    return normalized(negative, fraction | 0x800000u, static_cast<std::int32_t>(field) - 150);
+    // The field's value, unbiased, is the exponent of the integer bit; the unit is 23 below.
+    return normalized(negative, fraction | Single::kIntegerBit,
+                      static_cast<std::int32_t>(field) - Single::kExponentBias - Single::kFractionBits);
 }
 
 Extended fromInteger(std::int64_t value) noexcept

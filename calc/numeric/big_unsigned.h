@@ -6,6 +6,7 @@
 // program instead of silently losing the top limb.
 #pragma once
 
+#include "calc/numeric/powers_of_ten.h"
 #include "calc/numeric/uint128.h"
 
 #include <array>
@@ -48,13 +49,10 @@ public:
 
     void multiplyPowerOfFive(int exponent) noexcept
     {
-        constexpr std::uint64_t kFiveTo27 = 7450580596923828125ULL;  // the largest below 2^64
-        for (; exponent >= 27; exponent -= 27)
-            multiplyAdd(kFiveTo27);
-        std::uint64_t rest = 1;
-        for (; exponent > 0; --exponent)
-            rest *= 5;
-        multiplyAdd(rest);
+        constexpr int kLargest = static_cast<int>(kPowersOfFive.size()) - 1;
+        for (; exponent >= kLargest; exponent -= kLargest)
+            multiplyAdd(kPowersOfFive[kLargest]);
+        multiplyAdd(kPowersOfFive[static_cast<std::size_t>(exponent)]);
     }
 
     void add(const BigUnsigned& other) noexcept

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Powers of ten for both directions: exact ones as 128-bit integers, and rounded ones as
-// 128-bit mantissas for the scales reading meets. tests/calc/powers_of_ten_test.cpp recomputes
-// every rounded entry with exact big integers.
+// 128-bit mantissas for the scales reading meets. The rounded ones are written by
+// tests/calc/make-powers-of-ten.py, and tests/calc/powers_of_ten_test.cpp recomputes every entry
+// with exact big integers.
 #pragma once
 
 #include "calc/numeric/uint128.h"
@@ -12,12 +13,26 @@
 
 namespace calc {
 
+// A uint64 holds any 19 decimal digits, a UInt128 any 38 (10^38 < 2^127).
+inline constexpr std::int64_t kWordDigits = 19;
+inline constexpr std::int64_t kWideWordDigits = 38;
+
 // 10^0 to 10^38, all that fit in 128 bits.
-inline constexpr std::array<UInt128, 39> kExactPowersOfTen = [] {
-    std::array<UInt128, 39> table{};
+inline constexpr std::array<UInt128, kWideWordDigits + 1> kExactPowersOfTen = [] {
+    std::array<UInt128, kWideWordDigits + 1> table{};
     table[0] = 1;
     for (std::size_t i = 1; i < table.size(); ++i)
         table[i] = table[i - 1] * 10;
+    return table;
+}();
+
+// 5^0 to 5^27, all that fit in 64 bits: the odd part of a power of ten, for the exact ways of
+// reading and writing.
+inline constexpr std::array<std::uint64_t, 28> kPowersOfFive = [] {
+    std::array<std::uint64_t, 28> table{};
+    table[0] = 1;
+    for (std::size_t i = 1; i < table.size(); ++i)
+        table[i] = table[i - 1] * 5;
     return table;
 }();
 

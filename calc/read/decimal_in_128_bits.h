@@ -15,8 +15,6 @@
 
 namespace calc {
 
-inline constexpr std::int64_t kExactDecimalDigits = 38;  // 10^38 < 2^127
-
 // The product with a rounded power is off by less than 16 units of the last of its 128 bits
 // (the power's error and one more cut-off), plus up to 34 when digits after the 38th were cut
 // off from the word.
@@ -26,12 +24,12 @@ inline constexpr UInt128 kDecimalMargin = 128;
 // scale| below 5000). Inline: it is most of the work for most operands.
 inline WideRounding roundWordIn128Bits(std::uint64_t word, std::int64_t digits, std::int64_t scale) noexcept
 {
-    if (scale >= 0 && digits + scale <= kExactDecimalDigits) {
+    if (scale >= 0 && digits + scale <= kWideWordDigits) {
         // An integer below 10^38: exact, so the rounding needs no margin, and below 2^64 none
         // at all.
         if (scale == 0) {
             const int zeros = std::countl_zero(word);
-            return {WideRounding::Outcome::Value, {false, -zeros, word << zeros}};
+            return {WideRounding::Decision::Value, {false, -zeros, word << zeros}};
         }
         const UInt128 exact = word * kExactPowersOfTen[static_cast<std::size_t>(scale)];
         const int zeros = countLeadingZeros(exact);

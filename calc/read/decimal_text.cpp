@@ -2,13 +2,17 @@
 #include "calc/read/decimal_text.h"
 
 #include "calc/numeric/digit_words.h"
+#include "calc/numeric/powers_of_ten.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <bit>
+#include <initializer_list>
 
 namespace calc {
 
 namespace {
 
+// Operand texts may run to megabytes of blanks, zeros and digits: eight bytes at a time.
 const char* skipBlanks(const char* p, const char* end) noexcept
 {
     while (end - p >= 8 && loadEight(p) == kEightBlanks)
@@ -18,13 +22,38 @@ const char* skipBlanks(const char* p, const char* end) noexcept
     return p;
 }
 
-const char* skipDigits(const char* p, const char* end) noexcept
+const char* skipZeros(const char* p, const char* end) noexcept
 {
-    while (end - p >= 8 && eightDigits(loadEight(p)))
+    while (end - p >= 8 && loadEight(p) == kEightZeros)
         p += 8;
-    while (p != end && isDigit(*p))
+    while (p != end && *p == '0')
         ++p;
     return p;
+}
+
+// Skips digits and moves significantEnd to just after the last nonzero one among them.
+const char* skipDigits(const char* p, const char* end, const char*& significantEnd) noexcept
+{
+    for (std::uint64_t word; end - p >= 8 && eightDigits(word = loadEight(p)); p += 8) {
+        // Each byte's digit value; the last nonzero one in text order is the highest byte in
+        // a little-endian word and the lowest in a big-endian one.
+        const std::uint64_t values = word - kEightZeros;
+        if (values != 0) {
+            const int after = std::endian::native == std::endian::little ? std::countl_zero(values) / 8
+                                                                         : std::countr_zero(values) / 8;
+            significantEnd = p + 8 - after;
+        }
+    }
+    for (; p != end && isDigit(*p); ++p) {
+        if (*p != '0')
+            significantEnd = p + 1;
+    }
+    return p;
+}
+
+std::string_view span(const char* begin, const char* end) noexcept
+{
+    return {begin, static_cast<std::size_t>(end - begin)};
 }
 
 }  // namespace
@@ -41,19 +70,25 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
         ++p;
     }
 
-    const char* start = p;
-    p = skipDigits(p, end);
-    number.integerDigits = std::string_view(start, static_cast<std::size_t>(p - start));
-    bool hasSeparator = false;
-    if (p != end && *p == separator) {
-        hasSeparator = true;
-        start = ++p;
-        p = skipDigits(p, end);
-        number.fractionDigits = std::string_view(start, static_cast<std::size_t>(p - start));
+    // The mantissa: significantEnd stays null while every digit is a zero.
+    const char* significantEnd = nullptr;
+    const char* const integerBegin = p;
+    const char* const integerFirst = skipZeros(p, end);
+    const char* const integerEnd = skipDigits(integerFirst, end, significantEnd);
+    p = integerEnd;
+    const char* fractionBegin = p;
+    const char* fractionFirst = p;
+    const bool hasSeparator = p != end && *p == separator;
+    if (hasSeparator) {
+        fractionBegin = ++p;
+        fractionFirst = significantEnd == nullptr ? skipZeros(p, end) : p;
+        p = skipDigits(fractionFirst, end, significantEnd);
     }
-    if (number.integerDigits.empty() && !hasSeparator)
+    const char* const fractionEnd = p;
+    if (integerBegin == integerEnd && !hasSeparator)
         return std::nullopt;
 
+    int exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negativeExponent = false;
@@ -63,18 +98,59 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
         }
         // The cap: once the exponent reaches 500 no further digit is taken, so a digit left
         // over fails the match below ("1e4999" is read in full, "1e5000" is not).
-        int exponent = 0;
         while (p != end && isDigit(*p) && exponent < 500) {
             exponent = exponent * 10 + (*p - '0');
             ++p;
         }
-        number.exponent = negativeExponent ? -exponent : exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
 
     p = skipBlanks(p, end);
     if (p != end)
         return std::nullopt;
+    if (significantEnd == nullptr)
+        return number;
+
+    if (integerFirst != integerEnd) {
+        number.integerDigits = (integerEnd - integerFirst) + (fractionEnd - fractionBegin);
+        if (significantEnd > integerEnd) {
+            number.head = span(integerFirst, integerEnd);
+            number.tail = span(fractionBegin, significantEnd);
+        } else {
+            number.head = span(integerFirst, significantEnd);
+        }
+    } else {
+        number.integerDigits = fractionEnd - fractionFirst;
+        number.tail = span(fractionFirst, significantEnd);
+    }
+    number.count = static_cast<std::int64_t>(number.head.size() + number.tail.size());
+    number.scale = exponent - (fractionEnd - fractionBegin) + (number.integerDigits - number.count);
+    number.leading = digitsOf(number, 0, std::min(number.count, kWordDigits));
     return number;
+}
+
+std::uint64_t digitsOf(const DecimalText& number, std::int64_t skip, std::int64_t n) noexcept
+{
+    std::uint64_t word = 0;
+    for (std::string_view part : {number.head, number.tail}) {
+        const std::int64_t size = static_cast<std::int64_t>(part.size());
+        if (skip >= size) {
+            skip -= size;
+            continue;
+        }
+        const char* p = part.data() + skip;
+        const char* const end = p + std::min(n, size - skip);
+        skip = 0;
+        n -= end - p;
+        for (; end - p >= 8; p += 8)
+            word = word * 100000000 + eightDigitValue(p);
+        for (; p != end; ++p)
+            word = word * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (n == 0)
+            break;
+    }
+    return word;
 }
 
 }  // namespace calc

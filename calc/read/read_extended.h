@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Reading an operand text: blanks (0x20), optional sign, mantissa with the decimal separator,
-// optional exponent, blanks. The stages, one per file in this folder: decimal_text (the
-// grammar), decimal_significand (the digits that carry the value), decimal_to_extended (the
-// range rule and the rounding, by decimal_in_128_bits or exact_decimal).
+// optional exponent, blanks. The stages, one per file in this folder: decimal_text (the grammar
+// and the digits that carry the value, in one pass), decimal_to_extended (the range rule and the
+// rounding, by decimal_in_128_bits or exact_decimal).
 #pragma once
 
 #include "calc/number_format.h"

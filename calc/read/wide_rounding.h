@@ -10,10 +10,11 @@
 
 namespace calc {
 
+// What a quick way of reading makes of a number: its value, an overflow, or no decision.
 struct WideRounding {
-    enum class Outcome { Value, Overflow, Undecided };
-    Outcome outcome;
-    Extended value;  // nonnegative, for Outcome::Value
+    enum class Decision { Value, Overflow, Undecided };
+    Decision decision;
+    Extended value;  // nonnegative, for Decision::Value
 };
 
 // mantissa × 2^exponent (mantissa's top bit set) rounded to the extended format, subnormals
@@ -24,7 +25,7 @@ struct WideRounding {
 // Inline, so that the quick ways of reading keep the result in registers.
 inline WideRounding roundWide(UInt128 mantissa, std::int64_t exponent, UInt128 margin) noexcept
 {
-    using Outcome = WideRounding::Outcome;
+    using Decision = WideRounding::Decision;
     std::int64_t significandExponent = exponent + 64;
     if (significandExponent < kMinExponent) {
         // A subnormal: shift the mantissa down to the format's smallest exponent, folding
@@ -32,7 +33,7 @@ inline WideRounding roundWide(UInt128 mantissa, std::int64_t exponent, UInt128 m
         // and widen the margin to the new unit.
         const std::int64_t shift = kMinExponent - significandExponent;
         if (shift > 63)
-            return {Outcome::Undecided, {}};
+            return {Decision::Undecided, {}};
         const bool sticky = (mantissa & ((static_cast<UInt128>(1) << shift) - 1)) != 0;
         mantissa = (mantissa >> shift) | (sticky ? 1 : 0);
         if (margin != 0)
@@ -48,16 +49,15 @@ inline WideRounding roundWide(UInt128 mantissa, std::int64_t exponent, UInt128 m
     } else {
         const std::uint64_t distance = rest > kTopBit ? rest - kTopBit : kTopBit - rest;
         if (distance <= margin)
-            return {Outcome::Undecided, {}};
+            return {Decision::Undecided, {}};
     }
     if (up && ++significand == 0) {
         significand = kTopBit;
         ++significandExponent;
     }
     if (significandExponent > kMaxExponent)
-        return {Outcome::Overflow, {}};
-    return {Outcome::Value, {false, static_cast<std::int32_t>(significandExponent), significand}};
+        return {Decision::Overflow, {}};
+    return {Decision::Value, {false, static_cast<std::int32_t>(significandExponent), significand}};
 }
-
 
 }  // namespace calc

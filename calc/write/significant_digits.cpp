@@ -129,15 +129,9 @@ bool scaleDownFast(std::uint64_t significand, int exponent, int q, Scaled& out) 
 // fast path at small magnitudes). The largest intermediate is about 11,600 bits (the smallest
 // subnormal times 5^4969).
 
-constexpr std::uint32_t kFiveTo13 = 1220703125;  // the largest power of five below 2^32
-
-std::uint32_t powerOfFive(int n) noexcept
-{
-    std::uint32_t result = 1;
-    while (n-- > 0)
-        result *= 5;
-    return result;
-}
+// Divisors below 2^32, as BigUnsigned::divide takes them; 5^13 is the largest power of five.
+constexpr int kFivesPerDivision = 13;
+constexpr std::uint32_t kFiveTo13 = static_cast<std::uint32_t>(kPowersOfFive[kFivesPerDivision]);
 
 Scaled scaleExact(std::uint64_t significand, int exponent, int p) noexcept
 {
@@ -160,9 +154,9 @@ Scaled scaleExact(std::uint64_t significand, int exponent, int p) noexcept
         else
             inexact = number.shiftRight(-shift);
         int n = q;
-        for (; n >= 13; n -= 13)
+        for (; n >= kFivesPerDivision; n -= kFivesPerDivision)
             inexact |= number.divide(std::integral_constant<std::uint32_t, kFiveTo13>{}) != 0;
-        inexact |= number.divide(powerOfFive(n)) != 0;
+        inexact |= number.divide(static_cast<std::uint32_t>(kPowersOfFive[static_cast<std::size_t>(n)])) != 0;
     }
     return {number.low128(), inexact};
 }

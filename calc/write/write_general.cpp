@@ -4,7 +4,6 @@
 #include "calc/write/write_general.h"
 
 #include "calc/write/round_up.h"
-#include "calc/write/significant_digits.h"
 
 namespace calc {
 
@@ -19,7 +18,11 @@ constexpr int kPlainMax = 15;
 
 ResultText writeGeneral(const Extended& value, NumberFormat format) noexcept
 {
-    const SignificantDigits sd = significantDigits(value);
+    return writeGeneral(significantDigits(value), format);
+}
+
+ResultText writeGeneral(const SignificantDigits& sd, NumberFormat format) noexcept
+{
     if (sd.zero)
         return std::string_view("0");
 

@@ -5,6 +5,7 @@
 #include "calc/number_format.h"
 #include "calc/numeric/extended.h"
 #include "calc/result_text.h"
+#include "calc/write/significant_digits.h"
 
 namespace calc {
 
@@ -12,5 +13,8 @@ namespace calc {
 // decimal exponents (value = 0.d1d2… × 10^E) from -3 to 15, otherwise "E" notation ("1E15",
 // "-1,5E-7"); a zero of either sign is "0".
 ResultText writeGeneral(const Extended& value, NumberFormat format) noexcept;
+
+// The same from the value's 18-digit rounding, for a writer that has made it already.
+ResultText writeGeneral(const SignificantDigits& sd, NumberFormat format) noexcept;
 
 }  // namespace calc

@@ -3,7 +3,6 @@
 #include "calc/write/write_pattern.h"
 
 #include "calc/write/round_up.h"
-#include "calc/write/significant_digits.h"
 #include "calc/write/write_general.h"
 
 namespace calc {
@@ -13,7 +12,7 @@ ResultText writePattern(const Extended& value, NumberFormat format) noexcept
     const SignificantDigits sd = significantDigits(value);
     // 19 or more integer digits after the first rounding: the two decimals would say nothing.
     if (sd.exponent > kSignificantDigits)
-        return writeGeneral(value, format);
+        return writeGeneral(sd, format);
 
     // The carry slot, the integer digits and the two decimals as one digit run (a zero has
     // all digits '0' and exponent 0, so it needs no case of its own).
