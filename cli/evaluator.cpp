@@ -2,9 +2,8 @@
 #include "cli/evaluator.h"
 
 #include "calc/decimal_separator.h"
-#include "calc/errors.h"
 #include "calc/number_format.h"
-#include "calc/operations.h"
+#include "cli/answer.h"
 #include "cli/json_lines.h"
 #include "cli/operation_symbols.h"
 
@@ -32,7 +31,8 @@ constexpr std::string_view kUsage =
     "Quote * in the shell ('*'): unquoted, the shell replaces it with the names of files.\n"
     "\n"
     "  --separator C  decimal separator for operands and results (default: the locale's);\n"
-    "                 one character, not a digit, sign, \"e\", \"E\", blank or control character\n"
+    "                 one ASCII character, not a digit, sign, \"e\", \"E\", blank or control\n"
+    "                 character\n"
     "  --jsonl        one case per line from standard input, {\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"};\n"
     "                 one answer per line, {\"result\":…} or {\"error\":…,\"message\":…}\n"
     "  --             end of options, for operands that begin with \"--\"\n"
@@ -50,14 +50,16 @@ int usageError(std::ostream& err, std::string_view problem)
 
 // The separator must leave the number grammar unambiguous: it cannot be a digit, a sign, an
 // exponent mark or the blank that may surround a number. A control character (a line break, a
-// tab, DEL) would break the one line a result or an answer takes.
+// tab, DEL) would break the one line a result or an answer takes. And it is one ASCII character,
+// as the locale's is: texts are UTF-8, where any other character takes more than one byte, and a
+// byte of its own beyond ASCII would make every result invalid UTF-8.
 bool isUsableSeparator(std::string_view text)
 {
     if (text.size() != 1)
         return false;
     const auto c = static_cast<unsigned char>(text[0]);
     return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != 'e' && c != 'E' && c != ' '
-           && c >= 0x20 && c != 0x7f;
+           && c >= 0x20 && c < 0x7f;
 }
 
 struct Options {
@@ -144,15 +146,16 @@ int runOneCase(const Options& options, calc::NumberFormat format, std::ostream& 
     if (!operation)
         return usageError(err, "unknown operation \"" + std::string(symbol) + "\"");
 
-    const calc::Outcome outcome =
-        calc::calculate(*operation, options.operands[0], options.operands[2], format);
-    if (!outcome.ok()) {
-        err << calc::reportText(outcome.message()) << '\n';
-        return kExitCalculationError;
+    CaseEvaluator evaluator(format);
+    const Answer answer = evaluator.evaluate(*operation, options.operands[0], options.operands[2]);
+    std::string result;
+    std::string report;
+    const int status = writeAnswer(AnswerForm::Text, answer, result, report);
+    if (status != kExitOk) {
+        err << report;
+        return status;
     }
-    std::string line(outcome.text());
-    line += '\n';
-    return writeOutput(out, err, line);
+    return writeOutput(out, err, result);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -36,14 +35,6 @@ long systemWrite(int fd, const char* data, std::size_t size) noexcept
 }
 
 }  // namespace
-
-void useBinaryStandardStreams() noexcept
-{
-#ifdef _WIN32
-    _setmode(kStandardInput, _O_BINARY);
-    _setmode(kStandardOutput, _O_BINARY);
-#endif
-}
 
 long readSome(int fd, char* buffer, std::size_t size) noexcept
 {

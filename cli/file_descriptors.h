@@ -12,9 +12,6 @@ namespace rechner::eval {
 inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 
-// Puts standard input and output into binary mode, where the system has another.
-void useBinaryStandardStreams() noexcept;
-
 // Reads at most size bytes: how many arrived, 0 at the end of input, -1 on failure (errno says
 // why). Interrupted reads are retried.
 long readSome(int fd, char* buffer, std::size_t size) noexcept;

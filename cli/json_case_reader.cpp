@@ -205,9 +205,17 @@ bool JsonCaseReader::read(std::string_view line)
     if (p_ == end_)
         return unexpected("a JSON object");
     if (*p_ != '{') {
+        // Only a line that is JSON is "not an object": the whole value, and nothing after it.
+        const char* const value = p_;
         const char* kind = nullptr;
         if (!readValueKind(kind))
             return false;
+        p_ = value;
+        if (!skipValue())
+            return false;
+        skipBlanks();
+        if (p_ != end_)
+            return unexpected("the end of the line after the value");
         problem_ = "not a JSON object but ";
         problem_ += kind;
         return false;

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/json_lines.h"
 
-#include "calc/errors.h"
-#include "calc/operations.h"
-
 #include "cli/file_descriptors.h"
 #include "cli/json_text.h"
 #include "cli/operation_symbols.h"
@@ -14,50 +11,39 @@ namespace rechner::eval {
 
 namespace {
 
-void appendError(std::string& out, std::string_view kind, std::string_view message)
+void appendAnswer(std::string& out, const Answer& answer)
 {
-    out += "{\"error\":";
-    appendJsonString(out, kind);
-    out += ",\"message\":";
-    appendJsonString(out, message);
-    out += "}\n";
+    writeAnswer(AnswerForm::JsonLine, answer, out, out);
+}
+
+std::string overlongProblem()
+{
+    return "line longer than " + std::to_string(kMaxLineLength) + " bytes";
 }
 
 }  // namespace
 
-void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
+Answer JsonLinesEvaluator::answerLine(std::string_view line)
 {
     if (line.ends_with('\r'))
         line.remove_suffix(1);
-    if (line.empty()) {
-        appendError(out, "input", "empty line");
-        return;
-    }
-
-    if (!reader_.read(line)) {
-        appendError(out, "input", reader_.problem());
-        return;
-    }
+    if (line.empty())
+        return inputError("empty line");
+    if (!reader_.read(line))
+        return inputError(reader_.problem());
     const auto operation = operationFromSymbol(reader_.op());
     if (!operation) {
-        message_ = "unknown operation ";
-        appendJsonString(message_, reader_.op());
-        message_ += " (one of + - * / div mod)";
-        appendError(out, "input", message_);
-        return;
+        problem_ = "unknown operation ";
+        appendJsonString(problem_, reader_.op());
+        problem_ += " (one of + - * / div mod)";
+        return inputError(problem_);
     }
+    return evaluator_.evaluate(*operation, reader_.x1(), reader_.x2());
+}
 
-    const calc::Outcome outcome =
-        calc::calculate(*operation, reader_.x1(), reader_.x2(), format_);
-    if (outcome.ok()) {
-        out += "{\"result\":";
-        appendJsonString(out, outcome.text());
-        out += "}\n";
-    } else {
-        message_.clear();
-        outcome.appendMessage(message_);
-        appendError(out, outcome.className(), message_);
-    }
+void JsonLinesEvaluator::evaluateLine(std::string_view line, std::string& out)
+{
+    appendAnswer(out, answerLine(line));
 }
 
 void JsonLinesEvaluator::feed(std::string_view chunk, std::string& out)
@@ -68,15 +54,17 @@ void JsonLinesEvaluator::feed(std::string_view chunk, std::string& out)
         const bool lineEnds = newline != chunk.npos;
         chunk.remove_prefix(lineEnds ? newline + 1 : chunk.size());
 
-        if (!overlong_ && pending_.size() + piece.size() > kMaxLineLength) {
+        // A CR before the line break is no part of the line, so it does not count; while the
+        // break has not arrived, a last CR might still be that one.
+        const bool endsWithCr = piece.empty() ? pending_.ends_with('\r') : piece.ends_with('\r');
+        if (!overlong_ && pending_.size() + piece.size() - (endsWithCr ? 1 : 0) > kMaxLineLength) {
             overlong_ = true;
             pending_.clear();
             pending_.shrink_to_fit();
         }
         if (overlong_) {
             if (lineEnds) {
-                appendError(out, "input",
-                            "line longer than " + std::to_string(kMaxLineLength) + " bytes");
+                appendAnswer(out, inputError(overlongProblem()));
                 overlong_ = false;
             }
             continue;
@@ -98,7 +86,7 @@ void JsonLinesEvaluator::feed(std::string_view chunk, std::string& out)
 void JsonLinesEvaluator::finish(std::string& out)
 {
     if (overlong_) {
-        appendError(out, "input", "line longer than " + std::to_string(kMaxLineLength) + " bytes");
+        appendAnswer(out, inputError(overlongProblem()));
     } else if (!pending_.empty()) {
         evaluateLine(pending_, out);
     }

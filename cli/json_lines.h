@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The evaluator's JSON Lines mode: one case per input line, {"op": "+", "x1": "…", "x2": "…"},
 // and exactly one output line per input line, in the same order:
-//   {"result":"0,30"}
-//   {"error":"EZeroDivide","message":"Gleitkommadivision durch Null"}
+//   {"result":"<result text>"}
+//   {"error":"<error class>","message":"<its message, as calc words it>"}
 //   {"error":"input","message":"<what is wrong with the line>"}
 // A bad line never stops the run. Memory stays bounded however long the input is: lines are
 // handled one at a time and every buffer is reused.
 #pragma once
 
 #include "calc/number_format.h"
+#include "cli/answer.h"
 #include "cli/json_case_reader.h"
 
 #include <cstddef>
@@ -24,10 +25,13 @@ inline constexpr std::size_t kMaxLineLength = 16u << 20;
 
 class JsonLinesEvaluator {
 public:
-    explicit JsonLinesEvaluator(calc::NumberFormat format) : format_(format) {}
+    explicit JsonLinesEvaluator(calc::NumberFormat format) : evaluator_(format) {}
 
-    // Appends the answer line (with its "\n") for one input line, given without its line
-    // break; a trailing "\r" is ignored.
+    // The answer to one input line, given without its line break; a trailing "\r" is ignored.
+    // Its views stay valid until the next line.
+    Answer answerLine(std::string_view line);
+
+    // Appends the answer line (with its "\n") for one input line.
     void evaluateLine(std::string_view line, std::string& out);
 
     // Splits arbitrary chunks of input into lines and answers every complete one. A line may be
@@ -38,11 +42,11 @@ public:
     void finish(std::string& out);
 
 private:
-    calc::NumberFormat format_;
+    CaseEvaluator evaluator_;
     std::string pending_;        // start of a line whose end has not arrived yet
     bool overlong_ = false;      // the current line passed kMaxLineLength and is being skipped
     JsonCaseReader reader_;
-    std::string message_;        // an error's message before it is written as JSON
+    std::string problem_;        // an input error's text, when it is made for the line
 };
 
 enum class StreamFailure { None, Reading, Writing };

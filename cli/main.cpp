@@ -49,11 +49,9 @@ int wmain(int argc, wchar_t** argv)
 }
 
 #else
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    rechner::eval::useBinaryStandardStreams();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return rechner::eval::run(args, std::cout, std::cerr, rechner::eval::kStandardInput,
                               rechner::eval::kStandardOutput);

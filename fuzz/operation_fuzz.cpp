@@ -24,7 +24,7 @@ struct Failure {
     std::string message;
 };
 
-using Outcome = std::variant<std::string, Failure>;  // result text or error
+using Answer = std::variant<std::string, Failure>;  // result text or error
 
 Failure convertError(std::string_view text)
 {
@@ -105,7 +105,7 @@ std::variant<long double, Failure> predict(calc::Operation op, std::string_view 
     return static_cast<long double>(r);
 }
 
-Outcome run(calc::Operation op, std::string_view x1, std::string_view x2, calc::NumberFormat format)
+Answer run(calc::Operation op, std::string_view x1, std::string_view x2, calc::NumberFormat format)
 {
     const calc::Outcome outcome = calc::calculate(op, x1, x2, format);
     fuzz::checkFloatingPointEnvironment(x1);
@@ -173,12 +173,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const calc::NumberFormat format{separator};
     const auto expected = predict(*op, x1, x2, format);
-    const Outcome outcome = run(*op, x1, x2, format);
+    const Answer answer = run(*op, x1, x2, format);
 
     if (const auto* failure = std::get_if<Failure>(&expected)) {
-        const auto* got = std::get_if<Failure>(&outcome);
+        const auto* got = std::get_if<Failure>(&answer);
         if (!got)
-            fuzz::fail("a result where an error was due", std::get<std::string>(outcome),
+            fuzz::fail("a result where an error was due", std::get<std::string>(answer),
                        failure->className);
         fuzz::check(got->className == failure->className, "wrong error class", got->className,
                     failure->className);
@@ -186,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     failure->message);
         return 0;
     }
-    if (const auto* got = std::get_if<Failure>(&outcome))
+    if (const auto* got = std::get_if<Failure>(&answer))
         fuzz::fail("an error where a result was due", got->className, got->message);
-    checkResult(*op, std::get<std::string>(outcome), std::get<long double>(expected), format);
+    checkResult(*op, std::get<std::string>(answer), std::get<long double>(expected), format);
     return 0;
 }

@@ -14,13 +14,13 @@
 namespace {
 
 
-struct Outcome {
+struct EvaluatorRun {
     int exitCode;
     std::string out;
     std::string err;
 };
 
-Outcome runEvaluator(std::vector<std::string_view> args)
+EvaluatorRun runEvaluator(std::vector<std::string_view> args)
 {
     std::ostringstream out;
     std::ostringstream err;
@@ -48,11 +48,11 @@ TEST(ArgumentMode, ResultOnStandardOutputExitZero)
         {{"--separator", ".", "1", "+", "1"}, "2.00\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = runEvaluator(c.args);
+        const EvaluatorRun ran = runEvaluator(c.args);
         SCOPED_TRACE(c.args[2]);
-        EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_EQ(outcome.out, c.out);
-        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(ran.exitCode, 0);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, "");
     }
 }
 
@@ -78,11 +78,11 @@ TEST(ArgumentMode, CalculationErrorIsTheErrorReportOnStandardErrorExitOne)
         {{"--separator", ",", "-", "-", "1"}, "'-' ist kein gültiger Gleitkommawert.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = runEvaluator(c.args);
+        const EvaluatorRun ran = runEvaluator(c.args);
         SCOPED_TRACE(std::string(c.args[2]) + " " + std::string(c.args[3]));
-        EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_EQ(ran.err, c.err);
     }
 }
 
@@ -111,12 +111,12 @@ TEST(ArgumentMode, WrongUsageGivesUsageOnStandardErrorExitTwo)
         {{"--jsonl", "1", "+", "2"}, "--jsonl reads its cases from standard input"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = runEvaluator(c.args);
+        const EvaluatorRun ran = runEvaluator(c.args);
         SCOPED_TRACE(c.problem);
-        EXPECT_EQ(outcome.exitCode, 2);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_NE(outcome.err.find(c.problem), std::string::npos) << outcome.err;
-        EXPECT_NE(outcome.err.find("usage: rechner-eval"), std::string::npos);
+        EXPECT_EQ(ran.exitCode, 2);
+        EXPECT_EQ(ran.out, "");
+        EXPECT_NE(ran.err.find(c.problem), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find("usage: rechner-eval"), std::string::npos);
     }
 }
 
@@ -137,29 +137,32 @@ TEST(ArgumentMode, OperandsBeginningWithAMinusAreOperands)
         {{"--separator", ",", "--", "-h", "-", "1"}, 1, "", "'-h' ist kein gültiger Gleitkommawert.\n"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = runEvaluator(c.args);
+        const EvaluatorRun ran = runEvaluator(c.args);
         SCOPED_TRACE(std::string(c.args[c.args.size() - 3]) + " " + std::string(c.args[c.args.size() - 2]));
-        EXPECT_EQ(outcome.exitCode, c.exitCode);
-        EXPECT_EQ(outcome.out, c.out);
-        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(ran.exitCode, c.exitCode);
+        EXPECT_EQ(ran.out, c.out);
+        EXPECT_EQ(ran.err, c.err);
     }
 }
 
-TEST(ArgumentMode, ControlCharactersAreNoSeparator)
+// A separator is one ASCII character, as the locale's is: a byte beyond ASCII would be written
+// into every result as invalid UTF-8, and a character beyond ASCII is more than one byte.
+TEST(ArgumentMode, ControlCharactersAndNonAsciiAreNoSeparator)
 {
-    for (const std::string_view separator : {"\n", "\r", "\t", "\x01", "\x1b", "\x1f", "\x7f"}) {
+    for (const std::string_view separator :
+         {"\n", "\r", "\t", "\x01", "\x1b", "\x1f", "\x7f", "\x80", "\xe9", "\xff", "\xc3\xa9"}) {
         const std::string joined = "--separator=" + std::string(separator);
         for (const std::vector<std::string_view>& args :
              {std::vector<std::string_view>{"--separator", separator, "1", "+", "2"},
               std::vector<std::string_view>{joined, "--jsonl"}}) {
             SCOPED_TRACE(static_cast<int>(separator[0]));
-            const Outcome outcome = runEvaluator(args);
-            EXPECT_EQ(outcome.exitCode, 2);
-            EXPECT_EQ(outcome.out, "");
-            EXPECT_TRUE(outcome.err.starts_with("rechner-eval: the separator must be one character "
+            const EvaluatorRun ran = runEvaluator(args);
+            EXPECT_EQ(ran.exitCode, 2);
+            EXPECT_EQ(ran.out, "");
+            EXPECT_TRUE(ran.err.starts_with("rechner-eval: the separator must be one character "
                                                 "that is not a digit, sign, \"e\", \"E\", blank or "
                                                 "control character\n"))
-                << outcome.err;
+                << ran.err;
         }
     }
     // The printable neighbours of those still are.
@@ -170,13 +173,13 @@ TEST(ArgumentMode, ControlCharactersAreNoSeparator)
 TEST(ArgumentMode, HelpAndVersionGoToStandardOutput)
 {
     for (const std::string_view option : {"-h", "--help"}) {
-        const Outcome outcome = runEvaluator({option});
-        EXPECT_EQ(outcome.exitCode, 0);
-        EXPECT_TRUE(outcome.out.starts_with("usage: rechner-eval")) << outcome.out;
-        EXPECT_NE(outcome.out.find("Quote * in the shell"), std::string::npos) << outcome.out;
-        EXPECT_EQ(outcome.err, "");
+        const EvaluatorRun ran = runEvaluator({option});
+        EXPECT_EQ(ran.exitCode, 0);
+        EXPECT_TRUE(ran.out.starts_with("usage: rechner-eval")) << ran.out;
+        EXPECT_NE(ran.out.find("Quote * in the shell"), std::string::npos) << ran.out;
+        EXPECT_EQ(ran.err, "");
     }
-    const Outcome version = runEvaluator({"--version"});
+    const EvaluatorRun version = runEvaluator({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(std::regex_match(version.out, std::regex("rechner-eval [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << version.out;
@@ -218,10 +221,10 @@ TEST(ArgumentMode, SymbolsOfTheOperations)
 
 TEST(ArgumentMode, HelpGoesToStandardOutput)
 {
-    const Outcome outcome = runEvaluator({"--help"});
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.out.starts_with("usage: rechner-eval")) << outcome.out;
-    EXPECT_EQ(outcome.err, "");
+    const EvaluatorRun ran = runEvaluator({"--help"});
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_TRUE(ran.out.starts_with("usage: rechner-eval")) << ran.out;
+    EXPECT_EQ(ran.err, "");
 }
 
 }  // namespace

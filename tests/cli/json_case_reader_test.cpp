@@ -206,7 +206,15 @@ TEST(JsonCaseReader, RefusesWhatIsNoCaseAndSaysWhatAndWhere)
         {R"({"op":"+","x1":"1","a":{"x2":"2"}})", "the object needs the strings"},
         {R"("\u0000")", "not a JSON object but a string"},
         {"true", "not a JSON object but a boolean"},
-        {"-0.5 x", "not a JSON object but a number"},
+        {"-0.5 ", "not a JSON object but a number"},
+        {"[1, {\"a\": null}]", "not a JSON object but an array"},
+        // A line is "not an object" only when it is JSON; otherwise it is invalid, and where.
+        {"-0.5 x", "invalid JSON: expected the end of the line after the value, found 'x' at byte 6"},
+        {"5abc", "invalid JSON: expected the end of the line after the value, found 'a' at byte 2"},
+        {"null x", "invalid JSON: expected the end of the line after the value, found 'x' at byte 6"},
+        {"[1,2] 3", "invalid JSON: expected the end of the line after the value, found '3' at byte 7"},
+        {"[1,}", "invalid JSON: "},
+        {"\"a\"\"b\"", "invalid JSON: expected the end of the line after the value, found '\"' at byte 4"},
     };
     JsonCaseReader reader;
     for (const auto& c : cases) {

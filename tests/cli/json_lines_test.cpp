@@ -92,6 +92,8 @@ TEST_F(JsonLines, LinesThatAreNoCaseGiveAnInputErrorSayingWhy)
         {"42", "not a JSON object but a number"},
         {"\"1 + 2\"", "not a JSON object but a string"},
         {"null", "not a JSON object but null"},
+        {"5abc", "invalid JSON: expected the end of the line after the value, found 'a' at byte 2"},
+        {"null x", "invalid JSON: expected the end of the line after the value, found 'x' at byte 6"},
         {"{}", "the object needs the strings \"op\", \"x1\" and \"x2\""},
         {R"({"op":"+","x1":"1"})", "the object needs the strings"},
         {R"({"op":"+","x1":1,"x2":"2"})", "\"x1\" is a number, not a string"},
@@ -214,6 +216,46 @@ TEST_F(JsonLines, AnOverlongLineIsAnsweredAndSkippedAndTheNextOneStillCounts)
     EXPECT_EQ(out, "{\"error\":\"input\",\"message\":\"line longer than " +
                        std::to_string(rechner::eval::kMaxLineLength) +
                        " bytes\"}\n{\"result\":\"3,00\"}\n");
+}
+
+// The limit is on the line itself: a CR before its line break is no part of it, wherever the
+// chunks split the two, while a CR inside the line counts as a byte.
+TEST_F(JsonLines, TheLineLimitLeavesOutTheCrOfACrLf)
+{
+    constexpr std::size_t kMax = rechner::eval::kMaxLineLength;
+    const std::string kCase = R"({"op":"+","x1":"1","x2":"2"})";
+    const std::string kResult = "{\"result\":\"3,00\"}\n";
+    const std::string kOverlong =
+        "{\"error\":\"input\",\"message\":\"line longer than " + std::to_string(kMax) + " bytes\"}\n";
+    const struct {
+        std::size_t length;       // of the line before its end, blanks after the case
+        std::string_view end;
+        bool lineFeedApart;       // the line feed in a chunk of its own
+        bool answered;
+    } cases[] = {
+        {kMax, "\n", false, true},
+        {kMax, "\r\n", false, true},
+        {kMax, "\r\n", true, true},
+        {kMax + 1, "\n", false, false},
+        {kMax + 1, "\r\n", true, false},
+        {kMax, "\r\r\n", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length - kMax) + " over, end of " + std::to_string(c.end.size())
+                     + (c.lineFeedApart ? ", line feed apart" : ""));
+        JsonLinesEvaluator fresh{kComma};
+        std::string line = kCase + std::string(c.length - kCase.size(), ' ') + std::string(c.end);
+        std::string out;
+        if (c.lineFeedApart) {
+            line.pop_back();
+            fresh.feed(line, out);
+            fresh.feed("\n", out);
+        } else {
+            fresh.feed(line, out);
+        }
+        fresh.feed(kCase + "\n", out);
+        EXPECT_EQ(out, (c.answered ? kResult : kOverlong) + kResult);
+    }
 }
 
 TEST_F(JsonLines, RunReadsAndWritesDescriptorsToTheEnd)

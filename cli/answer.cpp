@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "cli/answer.h"
+
+#include "calc/errors.h"
+#include "cli/evaluator.h"
+#include "cli/json_text.h"
+
+#include <cstddef>
+
+namespace rechner::eval {
+
+Answer CaseEvaluator::evaluate(calc::Operation operation, std::string_view x1, std::string_view x2)
+{
+    const calc::Outcome outcome = calc::calculate(operation, x1, x2, format_);
+    text_.clear();
+    if (outcome.ok()) {
+        text_ += outcome.text();
+        return {Answer::Kind::Result, {}, text_};
+    }
+    outcome.appendMessage(text_);
+    return {Answer::Kind::CalculationError, outcome.className(), text_};
+}
+
+namespace {
+
+void appendTextResult(std::string& out, std::string_view text)
+{
+    out += text;
+    out += '\n';
+}
+
+void appendErrorReport(std::string& out, std::string_view, std::string_view message)
+{
+    out += calc::reportText(message);
+    out += '\n';
+}
+
+void appendJsonResult(std::string& out, std::string_view text)
+{
+    out += "{\"result\":";
+    appendJsonString(out, text);
+    out += "}\n";
+}
+
+void appendJsonError(std::string& out, std::string_view errorClass, std::string_view message)
+{
+    out += "{\"error\":";
+    appendJsonString(out, errorClass);
+    out += ",\"message\":";
+    appendJsonString(out, message);
+    out += "}\n";
+}
+
+struct AnswerWriter {
+    AnswerForm form;
+    void (*result)(std::string& out, std::string_view text);
+    void (*error)(std::string& out, std::string_view errorClass, std::string_view message);
+};
+
+// One row per form, in the order of AnswerForm.
+constexpr AnswerWriter kWriters[] = {
+    {AnswerForm::Text, appendTextResult, appendErrorReport},
+    {AnswerForm::JsonLine, appendJsonResult, appendJsonError},
+};
+static_assert([] {
+    for (std::size_t i = 0; i < std::size(kWriters); ++i) {
+        if (static_cast<std::size_t>(kWriters[i].form) != i)
+            return false;
+    }
+    return true;
+}());
+
+}  // namespace
+
+int writeAnswer(AnswerForm form, const Answer& answer, std::string& results, std::string& errors)
+{
+    const AnswerWriter& writer = kWriters[static_cast<std::size_t>(form)];
+    switch (answer.kind) {
+    case Answer::Kind::Result:
+        writer.result(results, answer.text);
+        return kExitOk;
+    case Answer::Kind::CalculationError:
+        writer.error(errors, answer.errorClass, answer.text);
+        return kExitCalculationError;
+    case Answer::Kind::InputError:
+        break;
+    }
+    writer.error(errors, answer.errorClass, answer.text);
+    return kExitUsage;
+}
+
+}  // namespace rechner::eval
