@@ -22,7 +22,7 @@ inline constexpr UInt128 kDecimalMargin = 128;
 
 // word × 10^scale for a word of `digits` decimal digits, at most 19 (word nonzero, |digits +
 // scale| below 5000). Inline: it is most of the work for most operands.
-inline WideRounding roundWordIn128Bits(std::uint64_t word, std::int64_t digits, std::int64_t scale) noexcept
+[[gnu::always_inline]] inline WideRounding roundWordIn128Bits(std::uint64_t word, std::int64_t digits, std::int64_t scale) noexcept
 {
     if (scale >= 0 && digits + scale <= kWideWordDigits) {
         // An integer below 10^38: exact, so the rounding needs no margin, and below 2^64 none

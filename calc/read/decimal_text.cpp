@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <initializer_list>
 
 namespace calc {
 
 namespace {
 
 // Operand texts may run to megabytes of blanks, zeros and digits: eight bytes at a time.
-const char* skipBlanks(const char* p, const char* end) noexcept
+[[gnu::always_inline]] inline const char* skipBlanks(const char* p, const char* end) noexcept
 {
     while (end - p >= 8 && loadEight(p) == kEightBlanks)
         p += 8;
@@ -22,7 +21,7 @@ const char* skipBlanks(const char* p, const char* end) noexcept
     return p;
 }
 
-const char* skipZeros(const char* p, const char* end) noexcept
+[[gnu::always_inline]] inline const char* skipZeros(const char* p, const char* end) noexcept
 {
     while (end - p >= 8 && loadEight(p) == kEightZeros)
         p += 8;
@@ -32,7 +31,7 @@ const char* skipZeros(const char* p, const char* end) noexcept
 }
 
 // Skips digits and moves significantEnd to just after the last nonzero one among them.
-const char* skipDigits(const char* p, const char* end, const char*& significantEnd) noexcept
+[[gnu::always_inline]] inline const char* skipDigits(const char* p, const char* end, const char*& significantEnd) noexcept
 {
     for (std::uint64_t word; end - p >= 8 && eightDigits(word = loadEight(p)); p += 8) {
         // Each byte's digit value; the last nonzero one in text order is the highest byte in
@@ -54,6 +53,31 @@ const char* skipDigits(const char* p, const char* end, const char*& significantE
 std::string_view span(const char* begin, const char* end) noexcept
 {
     return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+[[gnu::always_inline]] inline std::uint64_t appendDigits(std::uint64_t word, const char* p, const char* end) noexcept
+{
+    for (; end - p >= 8; p += 8)
+        word = word * 100000000 + eightDigitValue(p);
+    for (; p != end; ++p)
+        word = word * 10 + static_cast<std::uint64_t>(*p - '0');
+    return word;
+}
+
+// n of N's digits after its first `skip`, n + skip at most count: those of head, then of tail.
+[[gnu::always_inline]] inline std::uint64_t digitsFrom(std::string_view head, std::string_view tail, std::size_t skip,
+                         std::size_t n) noexcept
+{
+    std::uint64_t word = 0;
+    if (skip < head.size()) {
+        const std::size_t fromHead = std::min(n, head.size() - skip);
+        word = appendDigits(0, head.data() + skip, head.data() + skip + fromHead);
+        n -= fromHead;
+        skip = 0;
+    } else {
+        skip -= head.size();
+    }
+    return n == 0 ? word : appendDigits(word, tail.data() + skip, tail.data() + skip + n);
 }
 
 }  // namespace
@@ -126,31 +150,14 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
     }
     number.count = static_cast<std::int64_t>(number.head.size() + number.tail.size());
     number.scale = exponent - (fractionEnd - fractionBegin) + (number.integerDigits - number.count);
-    number.leading = digitsOf(number, 0, std::min(number.count, kWordDigits));
+    number.leading = digitsFrom(number.head, number.tail, 0,
+                                static_cast<std::size_t>(std::min(number.count, kWordDigits)));
     return number;
 }
 
 std::uint64_t digitsOf(const DecimalText& number, std::int64_t skip, std::int64_t n) noexcept
 {
-    std::uint64_t word = 0;
-    for (std::string_view part : {number.head, number.tail}) {
-        const std::int64_t size = static_cast<std::int64_t>(part.size());
-        if (skip >= size) {
-            skip -= size;
-            continue;
-        }
-        const char* p = part.data() + skip;
-        const char* const end = p + std::min(n, size - skip);
-        skip = 0;
-        n -= end - p;
-        for (; end - p >= 8; p += 8)
-            word = word * 100000000 + eightDigitValue(p);
-        for (; p != end; ++p)
-            word = word * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (n == 0)
-            break;
-    }
-    return word;
+    return digitsFrom(number.head, number.tail, static_cast<std::size_t>(skip), static_cast<std::size_t>(n));
 }
 
 }  // namespace calc
