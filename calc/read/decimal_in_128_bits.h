@@ -25,11 +25,12 @@ inline constexpr UInt128 kDecimalMargin = 128;
 [[gnu::always_inline]] inline WideRounding roundWordIn128Bits(std::uint64_t word, std::int64_t digits, std::int64_t scale) noexcept
 {
     if (scale >= 0 && digits + scale <= kWideWordDigits) {
-        // An integer below 10^38: exact, so the rounding needs no margin, and below 2^64 none
-        // at all.
-        if (scale == 0) {
-            const int zeros = std::countl_zero(word);
-            return {WideRounding::Decision::Value, {false, -zeros, word << zeros}};
+        // An integer below 10^38: exact, so the rounding needs no margin, and below 10^19 (so
+        // below 2^64) none at all.
+        if (digits + scale <= kWordDigits) {
+            const std::uint64_t exact = word * static_cast<std::uint64_t>(kExactPowersOfTen[static_cast<std::size_t>(scale)]);
+            const int zeros = std::countl_zero(exact);
+            return {WideRounding::Decision::Value, {false, -zeros, exact << zeros}};
         }
         const UInt128 exact = word * kExactPowersOfTen[static_cast<std::size_t>(scale)];
         const int zeros = countLeadingZeros(exact);
