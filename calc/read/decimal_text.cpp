@@ -30,22 +30,37 @@ namespace {
     return p;
 }
 
-// Skips digits and moves significantEnd to just after the last nonzero one among them.
-[[gnu::always_inline]] inline const char* skipDigits(const char* p, const char* end, const char*& significantEnd) noexcept
+// The digits seen so far, in the scan's one pass.
+struct DigitRun {
+    const char* significantEnd = nullptr;  // just after the last nonzero digit; null for none
+    // While the digits come one at a time (runs shorter than eight, at most 14 digits in all,
+    // the usual operands), their value up to the last nonzero one, which is N; leading zeros
+    // add nothing to it.
+    std::uint64_t value = 0;
+    std::uint64_t valueToLastNonZero = 0;
+    bool inBlocks = false;  // some came eight at a time, so the value was not kept
+};
+
+// Skips digits, eight at a time where it can.
+[[gnu::always_inline]] inline const char* skipDigits(const char* p, const char* end, DigitRun& run) noexcept
 {
     for (std::uint64_t word; end - p >= 8 && eightDigits(word = loadEight(p)); p += 8) {
+        run.inBlocks = true;
         // Each byte's digit value; the last nonzero one in text order is the highest byte in
         // a little-endian word and the lowest in a big-endian one.
         const std::uint64_t values = word - kEightZeros;
         if (values != 0) {
             const int after = std::endian::native == std::endian::little ? std::countl_zero(values) / 8
                                                                          : std::countr_zero(values) / 8;
-            significantEnd = p + 8 - after;
+            run.significantEnd = p + 8 - after;
         }
     }
     for (; p != end && isDigit(*p); ++p) {
-        if (*p != '0')
-            significantEnd = p + 1;
+        run.value = run.value * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (*p != '0') {
+            run.significantEnd = p + 1;
+            run.valueToLastNonZero = run.value;
+        }
     }
     return p;
 }
@@ -86,7 +101,9 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
 {
     const char* p = text.data();
     const char* const end = p + text.size();
-    DecimalText number;
+    // Built in the value returned, so that it is not copied on the way out.
+    std::optional<DecimalText> result(std::in_place);
+    DecimalText& number = *result;
 
     p = skipBlanks(p, end);
     if (p != end && (*p == '+' || *p == '-')) {
@@ -94,23 +111,24 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
         ++p;
     }
 
-    // The mantissa: significantEnd stays null while every digit is a zero.
-    const char* significantEnd = nullptr;
+    DigitRun run;
     const char* const integerBegin = p;
     const char* const integerFirst = skipZeros(p, end);
-    const char* const integerEnd = skipDigits(integerFirst, end, significantEnd);
+    const char* const integerEnd = skipDigits(integerFirst, end, run);
     p = integerEnd;
     const char* fractionBegin = p;
     const char* fractionFirst = p;
     const bool hasSeparator = p != end && *p == separator;
     if (hasSeparator) {
         fractionBegin = ++p;
-        fractionFirst = significantEnd == nullptr ? skipZeros(p, end) : p;
-        p = skipDigits(fractionFirst, end, significantEnd);
+        fractionFirst = run.significantEnd == nullptr ? skipZeros(p, end) : p;
+        p = skipDigits(fractionFirst, end, run);
     }
     const char* const fractionEnd = p;
-    if (integerBegin == integerEnd && !hasSeparator)
-        return std::nullopt;
+    if (integerBegin == integerEnd && !hasSeparator) {
+        result.reset();
+        return result;
+    }
 
     int exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
@@ -131,10 +149,13 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
     }
 
     p = skipBlanks(p, end);
-    if (p != end)
-        return std::nullopt;
+    if (p != end) {
+        result.reset();
+        return result;
+    }
+    const char* const significantEnd = run.significantEnd;
     if (significantEnd == nullptr)
-        return number;
+        return result;
 
     if (integerFirst != integerEnd) {
         number.integerDigits = (integerEnd - integerFirst) + (fractionEnd - fractionBegin);
@@ -150,9 +171,10 @@ std::optional<DecimalText> scanDecimalText(std::string_view text, char separator
     }
     number.count = static_cast<std::int64_t>(number.head.size() + number.tail.size());
     number.scale = exponent - (fractionEnd - fractionBegin) + (number.integerDigits - number.count);
-    number.leading = digitsFrom(number.head, number.tail, 0,
-                                static_cast<std::size_t>(std::min(number.count, kWordDigits)));
-    return number;
+    number.leading = run.inBlocks ? digitsFrom(number.head, number.tail, 0,
+                                               static_cast<std::size_t>(std::min(number.count, kWordDigits)))
+                                  : run.valueToLastNonZero;
+    return result;
 }
 
 std::uint64_t digitsOf(const DecimalText& number, std::int64_t skip, std::int64_t n) noexcept
