@@ -20,8 +20,8 @@ Utf8Sequence utf8SequenceAt(std::string_view text) noexcept;  // text not empty
 
 // Appends text as a JSON string, quotes included: '"', '\\' and the control characters U+0000
 // to U+001F escaped (\b \f \n \r \t, the others as \u00xx), everything else as it is. Bytes that
-// are no valid UTF-8 (a result written with a non-ASCII separator byte) become U+FFFD, so an
-// answer is always valid UTF-8.
+// are no valid UTF-8 become U+FFFD, so an answer is valid UTF-8 whatever it is given (a number
+// format with a separator byte beyond ASCII, which the command line no longer lets through).
 void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace rechner::eval

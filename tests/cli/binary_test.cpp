@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <csignal>
 #include <locale.h>
 #include <poll.h>
@@ -236,6 +238,46 @@ TEST(Binary, WithoutSeparatorOptionTheLocaleDecides)
     finished = Child({"0,5", "+", "1"}, {"LC_ALL=de_DE.UTF-8"}).finish();
     EXPECT_EQ(finished.exitCode, 0);
     EXPECT_EQ(finished.out, "1,50\n");
+}
+
+// Only the separator comes from the locale: under a locale whose character set is not UTF-8,
+// operands are still read and reports and answers still written in UTF-8. The locale is
+// generated into a folder of the test's own (LOCPATH), so nothing needs to be installed.
+TEST(Binary, UnderALatin1LocaleOnlyTheSeparatorComesFromIt)
+{
+    char pattern[] = "/tmp/rechner-eval-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string generate =
+        "localedef -i de_DE -f ISO-8859-1 " + folder + "/de_DE.ISO-8859-1 >/dev/null 2>&1";
+    if (std::system(generate.c_str()) != 0) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "localedef cannot generate de_DE.ISO-8859-1 here";
+    }
+    const std::vector<std::string> latin1 = {"LOCPATH=" + folder, "LC_ALL=de_DE.ISO-8859-1"};
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"0,5", "+", "1"}, "", 0, "1,50\n", ""},
+        {{"1e39", "+", "1"}, "", 1, "", "Gleitkomma\xc3\xbc" "berlauf.\n"},
+        {{"\xc3\xa4", "+", "1"}, "", 1, "", "'\xc3\xa4' ist kein g\xc3\xbcltiger Gleitkommawert.\n"},
+        {{"--jsonl"}, "{\"op\":\"*\",\"x1\":\"0,5\",\"x2\":\"3\"}\n{\"op\":\"*\",\"x1\":\"1e20\",\"x2\":\"1e20\"}\n", 0,
+         "{\"result\":\"1,50\"}\n{\"error\":\"EOverflow\",\"message\":\"Gleitkomma\xc3\xbc" "berlauf\"}\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        Child child(c.args, latin1);
+        child.write(c.input);
+        const auto finished = child.finish();
+        EXPECT_EQ(finished.exitCode, c.exitCode);
+        EXPECT_EQ(finished.out, c.out);
+        EXPECT_EQ(finished.err, c.err);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Binary, JsonLinesAnswersEachLineBeforeTheNextArrives)
