@@ -31,8 +31,14 @@ void appendTextResult(std::string& out, std::string_view text)
 
 void appendErrorReport(std::string& out, std::string_view, std::string_view message)
 {
-    out += calc::reportText(message);
-    out += '\n';
+    // A message quotes the operand, which may be megabytes: taken over, not copied, where it
+    // is all there is to write.
+    std::string report = calc::reportText(message);
+    report += '\n';
+    if (out.empty())
+        out = std::move(report);
+    else
+        out += report;
 }
 
 void appendJsonResult(std::string& out, std::string_view text)

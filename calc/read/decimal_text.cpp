@@ -44,22 +44,35 @@ struct DigitRun {
 // Skips digits, eight at a time where it can.
 [[gnu::always_inline]] inline const char* skipDigits(const char* p, const char* end, DigitRun& run) noexcept
 {
-    for (std::uint64_t word; end - p >= 8 && eightDigits(word = loadEight(p)); p += 8) {
-        run.inBlocks = true;
-        // Each byte's digit value; the last nonzero one in text order is the highest byte in
-        // a little-endian word and the lowest in a big-endian one.
-        const std::uint64_t values = word - kEightZeros;
-        if (values != 0) {
-            const int after = std::endian::native == std::endian::little ? std::countl_zero(values) / 8
-                                                                         : std::countr_zero(values) / 8;
-            run.significantEnd = p + 8 - after;
-        }
-    }
+    // Megabytes of digits go through here, so the blocks are only checked to be digits.
+    const char* const blocksBegin = p;
+    while (end - p >= 8 && eightDigits(loadEight(p)))
+        p += 8;
+    const char* const blocksEnd = p;
+    bool nonZeroAfterBlocks = false;
     for (; p != end && isDigit(*p); ++p) {
         run.value = run.value * 10 + static_cast<std::uint64_t>(*p - '0');
         if (*p != '0') {
             run.significantEnd = p + 1;
             run.valueToLastNonZero = run.value;
+            nonZeroAfterBlocks = true;
+        }
+    }
+    if (blocksEnd != blocksBegin) {
+        run.inBlocks = true;
+        if (!nonZeroAfterBlocks) {
+            // The last nonzero digit among the blocks: looking back from their end passes only
+            // the zeros that follow it.
+            const char* q = blocksEnd;
+            while (q != blocksBegin && loadEight(q - 8) == kEightZeros)
+                q -= 8;
+            if (q != blocksBegin) {
+                // Each byte's digit value; the last nonzero one in text order is the highest
+                // byte in a little-endian word and the lowest in a big-endian one.
+                const std::uint64_t values = loadEight(q - 8) - kEightZeros;
+                run.significantEnd = q - (std::endian::native == std::endian::little ? std::countl_zero(values) / 8
+                                                                                     : std::countr_zero(values) / 8);
+            }
         }
     }
     return p;
