@@ -88,9 +88,25 @@
 
   // --- The error report ----------------------------------------------------------------------
 
+  // A report of many thousand characters (a pasted operand of megabytes) would take the browser
+  // seconds to lay out: it shows its first and last characters around an ellipsis, as the
+  // window's report does, and copying from it gives the whole text.
+  const LONGEST_SHOWN = 2000;
+  const SHOWN_ENDS = 500;
+  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  const isLowSurrogate = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
+  function shownText(text) {
+    if (text.length <= LONGEST_SHOWN) return text;
+    const head = SHOWN_ENDS - (isHighSurrogate(text.charCodeAt(SHOWN_ENDS - 1)) ? 1 : 0);
+    const tail = SHOWN_ENDS - (isLowSurrogate(text.charCodeAt(text.length - SHOWN_ENDS)) ? 1 : 0);
+    return text.slice(0, head) + '\u2026' + text.slice(text.length - tail);
+  }
+
+  let reportText = '';
   let returnFocus = null;
   function showReport(text, errorClass, button) {
-    reportMessage.textContent = text;
+    reportText = text;
+    reportMessage.textContent = shownText(text);
     report.dataset.errorClass = errorClass;
     returnFocus = button;
     // Modal: the rest of the page is inert until it closes.
@@ -98,6 +114,12 @@
     reportOk.focus();
   }
   reportOk.addEventListener('click', () => report.close());
+  report.addEventListener('copy', (event) => {
+    const selected = String(document.getSelection());
+    if (selected !== '' && reportMessage.textContent === reportText) return;
+    event.preventDefault();
+    event.clipboardData.setData('text/plain', reportText);
+  });
   // Escape closes a modal dialog by itself; Enter anywhere in the report closes it as well.
   report.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && event.target !== reportOk) {

@@ -252,6 +252,23 @@ async function checkKeyboard(page) {
   }
 }
 
+// A report of a long text shows its ends; copying gives all of it.
+async function checkLongReport(page) {
+  const long = '1'.repeat(1500) + 'x' + '2'.repeat(1500);
+  await page.evaluate(`document.getElementById("edtX1").value = ${JSON.stringify(long)}`);
+  await page.click('#btnMal');
+  await page.waitFor('document.getElementById("report").open', 'the report');
+  const whole = `'${long}' ist kein gültiger Gleitkommawert.`;
+  same(await page.evaluate('document.getElementById("report-message").textContent'),
+    `${whole.slice(0, 500)}\u2026${whole.slice(-500)}`, 'a long report shows its first and last 500 characters');
+  await page.evaluate('navigator.clipboard.writeText("")');
+  await page.control('c', 'copy');
+  same(await page.evaluate('navigator.clipboard.readText()'), whole, 'Ctrl+C in the report copies the whole text');
+  await page.press('Escape');
+  check(!(await reportOpen(page)), 'the long report closes');
+  await fill(page, 'edtX1', '');
+}
+
 // While the report is open nothing else takes input.
 async function checkInert(page) {
   await fill(page, 'edtX1', '1');
@@ -269,6 +286,14 @@ async function checkInert(page) {
   same(await value(page, 'edtX1'), '1', 'nothing is typed behind the report');
   same(await value(page, 'edtAusgabe'), output, 'no button runs behind the report');
   writeFileSync(join(screenshots, 'report-de-DE.png'), await page.screenshot());
+
+  // What assistive technology hears when the report opens.
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const dialog = nodes.find((n) => n.role?.value === 'alertdialog');
+  same(dialog?.name?.value, form.title, 'the report\'s accessible name');
+  same(dialog?.description?.value, 'Gleitkommadivision durch Null.', 'the report\'s accessible description');
+  check(dialog?.properties?.some((p) => p.name === 'modal' && p.value.value === true), 'the report is modal to assistive technology');
+
   await page.evaluate('document.getElementById("report-ok").focus()');
   await page.press('Enter');
   check(!(await reportOpen(page)), 'the report closes after all that');
@@ -288,6 +313,7 @@ async function runLocale(locale, separator) {
       await checkForm(page);
       await checkKeyboard(page);
       await checkInert(page);
+      await checkLongReport(page);
     }
 
     const cases = casesFor(separator);
