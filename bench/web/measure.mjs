@@ -55,13 +55,17 @@ try {
       await page.navigate(`${server.origin}/`);
       await page.waitFor(ready, 'the core');
       times.push(await page.evaluate(readyAt));
+      shown.push(await page.evaluate('performance.getEntriesByType("navigation")[0].domContentLoadedEventEnd'));
     }
     return times;
   };
+  let shown = [];
   for (const [what, bypass] of [['no cache', true], ['service worker', false]]) {
+    shown = [];
     const times = await start(bypass);
     console.log(`start (${what}): navigation to a usable form, median ${median(times).toFixed(1)} ms, `
-      + `worst ${Math.max(...times).toFixed(1)} ms of ${runs}`);
+      + `worst ${Math.max(...times).toFixed(1)} ms of ${runs} (the form parsed and its script run: `
+      + `median ${median(shown).toFixed(1)} ms)`);
   }
 
   const perClick = await page.evaluate(`createRechnerCore().then((core) => {
