@@ -241,7 +241,6 @@ async function checkKeyboard(page) {
   same(await value(page, 'edtAusgabe'), output, 'the output cannot be typed into');
 
   // A paste keeps the first line only, in the middle of a text too.
-  await page.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
   for (const [before, caret, pasted, after] of [['', 0, '5\n6', '5'], ['12', 1, '3\r\n4', '132'], ['7', 1, '\u20288', '7'],
     ['', 0, '1\u000b2', '1'], ['1', 1, '\t2', '1\t2']]) {
     await fill(page, 'edtX1', before);
@@ -308,6 +307,7 @@ async function runLocale(locale, separator) {
     await page.navigate(`${server.origin}/`);
     await waitReady(page);
     same(await page.evaluate('navigator.language'), locale, `${locale}: the browser's language`);
+    await page.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
 
     if (locale === 'de-DE') {
       await checkForm(page);
@@ -328,6 +328,12 @@ async function runLocale(locale, separator) {
     await page.click('#btnPlus');
     same(await value(page, 'edtAusgabe'), `0${separator}30`, `${locale}: 0${separator}1 + 0${separator}2`);
     writeFileSync(join(screenshots, `result-${locale}.png`), await page.screenshot());
+    // The output's text is there to be copied.
+    await page.click('#edtAusgabe');
+    await page.control('a', 'selectAll');
+    await page.evaluate('navigator.clipboard.writeText("")');
+    await page.control('c', 'copy');
+    same(await page.evaluate('navigator.clipboard.readText()'), `0${separator}30`, `${locale}: the output's text copies`);
 
     // Offline: once the service worker holds the page, a reload without the server still works.
     if (locale === 'de-DE') {
@@ -366,9 +372,31 @@ async function runLocale(locale, separator) {
   }
 }
 
+// A language whose decimal mark is no ASCII character (Arabic's U+066B) computes with ".".
+async function runWideMark() {
+  const server = await serveFolder(site);
+  const browser = await Browser.launch({ acceptLanguage: 'ar-EG' });
+  try {
+    const page = await browser.newPage();
+    await page.navigate(`${server.origin}/`);
+    await waitReady(page);
+    same(await page.evaluate('new Intl.NumberFormat(navigator.language).formatToParts(0.5).find((p) => p.type === "decimal").value'),
+      '\u066b', 'ar-EG: the browser\'s mark');
+    await fill(page, 'edtX1', '0.1');
+    await fill(page, 'edtX2', '0.2');
+    await page.click('#btnPlus');
+    same(await value(page, 'edtAusgabe'), '0.30', 'ar-EG: the separator is "."');
+    same(page.console.join('\n'), '', 'ar-EG: no console errors or warnings');
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
 try {
   await runLocale('de-DE', ',');
   await runLocale('en-US', '.');
+  await runWideMark();
 } catch (error) {
   failures++;
   console.log(`FAIL ${error.stack}`);
