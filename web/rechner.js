@@ -193,7 +193,8 @@
   // of a text with line breaks only its first line stays.
   for (const field of [x1, x2]) {
     field.addEventListener('beforeinput', (event) => {
-      if (!event.inputType.startsWith('insert')) return;
+      // An input method's text while it is composed cannot be held back; what it commits can.
+      if (!event.cancelable || !event.inputType.startsWith('insert')) return;
       const text = event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : null);
       if (text === null) return;
       if (core) {
