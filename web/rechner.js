@@ -120,9 +120,10 @@
     event.preventDefault();
     event.clipboardData.setData('text/plain', reportText);
   });
-  // Escape closes a modal dialog by itself; Enter anywhere in the report closes it as well.
-  report.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' && event.target !== reportOk) {
+  // Escape closes a modal dialog by itself; Enter closes the report as well, wherever the focus
+  // went while it is open (a click on its text leaves it on no control).
+  document.addEventListener('keydown', (event) => {
+    if (report.open && event.key === 'Enter' && event.target !== reportOk) {
       event.preventDefault();
       report.close();
     }

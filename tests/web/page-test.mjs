@@ -297,9 +297,10 @@ async function checkInert(page) {
   same(dialog?.description?.value, 'Gleitkommadivision durch Null.', 'the report\'s accessible description');
   check(dialog?.properties?.some((p) => p.name === 'modal' && p.value.value === true), 'the report is modal to assistive technology');
 
-  await page.evaluate('document.getElementById("report-ok").focus()');
+  await page.click('#report-message');
+  check((await focused(page)) !== 'report-ok', 'a click on the report\'s text takes the focus from OK');
   await page.press('Enter');
-  check(!(await reportOpen(page)), 'the report closes after all that');
+  check(!(await reportOpen(page)), 'Enter closes the report after all that');
   same(await focused(page), 'btnGeteilt', 'and gives the focus back');
 }
 
