@@ -19,30 +19,22 @@ constexpr std::int64_t kBorderlineDigits = 4933;
 // Half the smallest subnormal, 2^-16446, is about 1.82e-4951: values below 10^-4951 round to 0.
 constexpr std::int64_t kZeroMagnitude = -4951;
 
-// N × 10^scale for more than 19 digits: their leading 38 times a power of ten, and where 128
-// bits cannot decide, exactly. Empty on overflow.
-std::optional<Extended> roundLongDecimal(const DecimalText& number, std::int64_t scale) noexcept
+// N × 10^scale the quick ways: at most 19 digits as one 64-bit word times a power of ten, more
+// by their leading 38.
+WideRounding roundQuickly(const DecimalText& number, std::int64_t scale) noexcept
 {
+    if (number.count <= kWordDigits)
+        return roundWordIn128Bits(number.leading, number.count, scale);
     const std::int64_t rest = std::min(number.count, kWideWordDigits) - kWordDigits;
     const UInt128 word = number.leading * kExactPowersOfTen[static_cast<std::size_t>(rest)]
                          + digitsOf(number, kWordDigits, rest);
-    const WideRounding quick =
-        roundWideWordIn128Bits(word, scale + std::max<std::int64_t>(number.count - kWideWordDigits, 0));
-    switch (quick.decision) {
-    case Decision::Value: return quick.value;
-    case Decision::Overflow: return std::nullopt;
-    case Decision::Undecided: break;
-    }
-    return roundDecimalExactly(number.head, number.tail, scale);
+    return roundWideWordIn128Bits(word, scale + std::max<std::int64_t>(number.count - kWideWordDigits, 0));
 }
 
-// N × 10^scale: with at most 19 digits one 64-bit word times a power of ten, with more the
-// longer ways; where 128 bits cannot decide, exactly. Empty on overflow.
+// N × 10^scale, exactly where 128 bits cannot decide. Empty on overflow.
 std::optional<Extended> roundDecimal(const DecimalText& number, std::int64_t scale) noexcept
 {
-    if (number.count > kWordDigits)
-        return roundLongDecimal(number, scale);
-    const WideRounding quick = roundWordIn128Bits(number.leading, number.count, scale);
+    const WideRounding quick = roundQuickly(number, scale);
     switch (quick.decision) {
     case Decision::Value: return quick.value;
     case Decision::Overflow: return std::nullopt;
