@@ -7,7 +7,8 @@
 #   rechner-e2e.sh RECHNER CASE
 #
 # CASE is one of
-#   sum           2 + 3 shows "5,00"; closing the window ends the program with exit code 0
+#   sum           2 + 3 shows "5,00"; closing the window ends the program with exit code 0; the
+#                 window's class (WM_CLASS) is the desktop entry's StartupWMClass
 #   error         both fields empty: an error report titled "rechner" appears, Return closes
 #                 it, the output field keeps its earlier result, and the window works on
 #   paste         "5\n" copied as from a terminal, pasted into x1: 5 + 1 shows "6,00"
@@ -19,7 +20,8 @@
 #                 the path's first 255 characters
 #   resolution    at "Xft.dpi: 192" the outer window stays 696 x 480 at 192,114 and the
 #                 controls, twice as large, still compute
-#   no-display    without any display: status 1 and one line on standard error (no Xvfb)
+#   no-display    without any display: status 1 and one line on standard error that names the
+#                 cause, among them Qt's Wayland plugin missing (no Xvfb)
 #
 # Every wait is bounded, and a watchdog ends the whole run well inside a minute, so a
 # missing window or a stuck program fails the test instead of hanging it.
@@ -50,22 +52,35 @@ fi
 
 # Without any display: one line on standard error and status 1, not Qt's abort (134, core).
 if [[ "$case_name" == no-display ]]; then
-  check_failed_start() {  # WHAT, then the environment changes for env
-    local what=$1 out rc lines
-    shift
+  check_failed_start() {  # WHAT, WORDS THE LINE MUST HOLD, then the environment changes for env
+    local what=$1 words=$2 out rc lines
+    shift 2
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-          timeout 20 "$rechner" 2>&1 >/dev/null)
+          timeout 20 "${program:-$rechner}" 2>&1 >/dev/null)
     rc=$?
     lines=$(printf '%s' "$out" | grep -c '')
     [[ $rc -eq 1 ]] || { echo "FAIL: $what: exit status $rc, expected 1; it wrote: $out"; exit 1; }
     [[ $lines -eq 1 && "$out" == "rechner: Das Fenster kann nicht geöffnet werden: "* ]] ||
       { echo "FAIL: $what: expected one line on standard error, got $lines: $out"; exit 1; }
+    [[ "$out" == *"$words"* ]] || { echo "FAIL: $what: the line does not say \"$words\": $out"; exit 1; }
     echo "ok: $what: status 1, \"$out\""
   }
-  check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" QT_QPA_PLATFORM=
-  check_failed_start "a display that is not there" DISPLAY=:65432
-  check_failed_start "an unknown platform" QT_QPA_PLATFORM=keine
-  check_failed_start "a display name over two lines" DISPLAY=$':1\n2'
+  check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" "weder DISPLAY noch WAYLAND_DISPLAY" QT_QPA_PLATFORM=
+  check_failed_start "a display that is not there" '":65432" ist nicht erreichbar' DISPLAY=:65432
+  check_failed_start "an unknown platform" '"keine" (QT_QPA_PLATFORM)' QT_QPA_PLATFORM=keine
+  check_failed_start "a display name over two lines" '":1?2" ist nicht erreichbar' DISPLAY=$':1\n2'
+  check_failed_start "a Wayland display that is not there" '"rechner-fehlt" (WAYLAND_DISPLAY) ist nicht erreichbar' \
+    WAYLAND_DISPLAY=rechner-fehlt XDG_RUNTIME_DIR=/nonexistent
+  # Qt's Wayland plugin missing: a copy whose qt.conf shows Qt a plugin folder without it.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/bin" "$work/plugins/platforms"
+  cp "$rechner" "$work/bin/rechner"
+  printf '[Paths]\nPlugins=%s\n' "$work/plugins" >"$work/bin/qt.conf"
+  program=$work/bin/rechner check_failed_start "only WAYLAND_DISPLAY, without Qt's Wayland plugin" \
+    'fehlt Qts Plattform-Plugin "wayland" (Paket qt6-wayland)' WAYLAND_DISPLAY=wayland-0
+  program=$work/bin/rechner check_failed_start "QT_QPA_PLATFORM=wayland, without Qt's Wayland plugin" \
+    'fehlt Qts Plattform-Plugin "wayland" (Paket qt6-wayland)' QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-0
   echo "PASS: $case_name"
   exit 0
 fi
@@ -310,6 +325,12 @@ wait_for_report() {
 case "$case_name" in
   sum)
     start_rechner "$rechner"
+    # Docks find the desktop entry by the class of WM_CLASS: it must be the entry's StartupWMClass.
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../packaging/rechner.desktop.in")
+    wm_class=$(xprop -id "$window" WM_CLASS)
+    [[ -n "$entry_class" && "$wm_class" == "WM_CLASS(STRING) = \"rechner\", \"$entry_class\"" ]] ||
+      fail "the window has $wm_class, the desktop entry StartupWMClass=$entry_class"
+    echo "ok: the window's class is the desktop entry's StartupWMClass: $wm_class"
     type_into "${EDT_X1[@]}" 2
     type_into "${EDT_X2[@]}" 3
     click_at "${BTN_PLUS[@]}"
