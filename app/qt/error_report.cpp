@@ -49,15 +49,21 @@ void appendShown(const QString& text, qsizetype from, qsizetype to, qsizetype lo
 
 }  // namespace
 
-TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget* owner)
-    : QMessageBox(owner), text_(text)
+TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget* owner) : QMessageBox(owner)
 {
     setIcon(QMessageBox::Critical);
-    setWindowTitle(caption);
     setStandardButtons(QMessageBox::Ok);
     // The format first: text set before it would be taken for markup if it looked like some.
     setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetReport(caption, text);
+}
 
+void TErrorReport::SetReport(const QString& caption, const QString& text)
+{
+    setWindowTitle(caption);
+    text_ = text;
+    wholePosition_.clear();
     QString shown;
     if (text.size() <= longestShown) {
         appendShown(text, 0, text.size(), longestUnbrokenWord, shown, wholePosition_);
@@ -72,10 +78,11 @@ TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget*
     }
     wholePosition_.push_back(text.size());
     QMessageBox::setText(shown);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    if (shown != text) {
-        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->removeEventFilter(this);
+        label->setAccessibleName(QString());
+        if (shown != text) {
             label->installEventFilter(this);
             label->setAccessibleName(QString(shown).remove(breakOpportunity));
         }

@@ -20,10 +20,14 @@
 #                 the path's first 255 characters
 #   resolution    at "Xft.dpi: 192" the outer window stays 696 x 480 at 192,114 and the
 #                 controls, twice as large, still compute
+#   soak-memory   error reports opened by Space and closed by Return, as fast as X delivers
+#                 them: after a warm-up of 300, another RECHNER_SOAK_REPORTS (default 10000)
+#                 leave the resident memory within 64 KB of where it was
 #   no-display    without any display: status 1 and one line on standard error that names the
 #                 cause, among them Qt's Wayland plugin missing (no Xvfb)
 #
-# Every wait is bounded, and a watchdog ends the whole run well inside a minute, so a
+# Every wait is bounded, and a watchdog ends the whole run well inside a minute (the soak's
+# after its reports have had 25 ms each), so a
 # missing window or a stuck program fails the test instead of hanging it.
 # With RECHNER_E2E_SCREENSHOT=FILE the sum case also saves a picture of the framed window
 # after the calculation (that is how docs/screenshot.png is made).
@@ -115,9 +119,12 @@ fail() {
 }
 
 # Ends this script (through the USR1 trap, which cleans up) if the run takes too long.
+soak_reports=${RECHNER_SOAK_REPORTS:-10000}
+time_limit=50
+[[ "$case_name" == soak-memory ]] && time_limit=$((50 + soak_reports / 40))
 (
   exec </dev/null >/dev/null 2>&1
-  sleep 50 &
+  sleep "$time_limit" &
   sleep_pid=$!
   trap 'kill $sleep_pid; wait $sleep_pid; exit 0' TERM
   wait $sleep_pid && kill -USR1 $$
@@ -458,8 +465,41 @@ case "$case_name" in
     fi
     close_and_check_exit
     ;;
+  soak-memory)
+    start_rechner "$rechner"
+    # Both fields empty: Space on x1+x2 opens a report, Return closes it. One xdotool for many
+    # reports; a key that comes before the box has the focus is lost to the blocked window,
+    # and the next one (Space on the box's OK) closes the box, so the chain never stalls.
+    click_at "${BTN_PLUS[@]}"
+    wait_for_report
+    xdo windowactivate --sync "$found_window"
+    xdo key Return
+    reports() {
+      local i args=()
+      for ((i = 0; i < $1; i++)); do
+        args+=(key --delay 0 space sleep 0.008 key --delay 0 Return sleep 0.008)
+      done
+      timeout $((10 + $1 / 40)) xdotool "${args[@]}" || fail "xdotool could not send the keys of $1 reports"
+      sleep 0.5
+    }
+    rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
+    reports 300
+    before=$(rss)
+    reports "$soak_reports"
+    after=$(rss)
+    [[ -n "$before" && -n "$after" ]] || fail "rechner ended during the reports"
+    echo "figure: resident memory $before KB after the warm-up, $after KB after $soak_reports more reports ($((after - before)) KB)"
+    ((after - before <= 64)) || fail "the resident memory grew by $((after - before)) KB over $soak_reports reports"
+    # Still usable: no box left open, and the window computes.
+    xdo windowactivate --sync "$window"
+    type_into "${EDT_X1[@]}" 2
+    type_into "${EDT_X2[@]}" 3
+    click_at "${BTN_PLUS[@]}"
+    expect_output "5,00" "2 x1+x2 3 after the reports"
+    close_and_check_exit
+    ;;
   *)
-    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, no-display)"
+    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, soak-memory, no-display)"
     ;;
 esac
 echo "PASS: $case_name"
