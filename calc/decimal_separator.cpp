@@ -10,6 +10,13 @@
 
 namespace calc {
 
+char separatorFromLocaleMark(std::string_view mark) noexcept
+{
+    const bool ascii = mark.size() == 1 && static_cast<unsigned char>(mark[0]) > 0
+                       && static_cast<unsigned char>(mark[0]) < 0x80;
+    return ascii ? mark[0] : '.';
+}
+
 char localeDecimalSeparator() noexcept
 {
 #ifdef _WIN32
@@ -17,7 +24,9 @@ char localeDecimalSeparator() noexcept
     wchar_t mark[2];
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 2) != 2)
         return '.';
-    const unsigned code = static_cast<unsigned>(mark[0]);
+    // A character beyond ASCII is more than one byte in UTF-8, which is all the rule needs to know.
+    const char ascii = static_cast<char>(mark[0]);
+    return separatorFromLocaleMark(mark[0] < 0x80 ? std::string_view(&ascii, 1) : std::string_view("\xC2\x80", 2));
 #else
     // A locale object of our own, so the answer does not depend on whether (or how) somebody
     // called setlocale() on the process. A locale that is named but not generated on this
@@ -26,12 +35,10 @@ char localeDecimalSeparator() noexcept
     if (user == static_cast<locale_t>(nullptr))
         return '.';
     const char* radix = nl_langinfo_l(RADIXCHAR, user);
-    const bool oneByte = radix != nullptr && radix[0] != '\0' && radix[1] == '\0';
-    const unsigned code = oneByte ? static_cast<unsigned char>(radix[0]) : '.';
+    const char separator = separatorFromLocaleMark(radix != nullptr ? std::string_view(radix) : std::string_view());
     freelocale(user);
+    return separator;
 #endif
-    // Texts are UTF-8: a mark beyond ASCII is more than one byte, which the separator cannot be.
-    return code > 0 && code < 0x80 ? static_cast<char>(code) : '.';
 }
 
 }  // namespace calc

@@ -1,50 +1,63 @@
 // SPDX-License-Identifier: MIT
 #include "calc/errors.h"
 
+#include <cstdlib>
+
 namespace calc {
 
 namespace {
 
-constexpr std::string_view kNotAFloat = "' ist kein gültiger Gleitkommawert";
+constexpr ErrorDescription kErrors[] = {
+    {ErrorClass::ConvertError, "EConvertError", "'%s' ist kein gültiger Gleitkommawert"},
+    {ErrorClass::Overflow, "EOverflow", "Gleitkommaüberlauf"},
+    {ErrorClass::ZeroDivide, "EZeroDivide", "Gleitkommadivision durch Null"},
+    {ErrorClass::InvalidOp, "EInvalidOp", "Ungültige Gleitkommaoperation"},
+    {ErrorClass::DivByZero, "EDivByZero", "Division durch Null"},
+    {ErrorClass::IntOverflow, "EIntOverflow", "Integerüberlauf"},
+};
 
-std::string_view fixedMessage(ErrorClass error) noexcept
+constexpr bool inEnumerationOrder()
 {
-    switch (error) {
-    case ErrorClass::ConvertError: break;
-    case ErrorClass::Overflow: return "Gleitkommaüberlauf";
-    case ErrorClass::ZeroDivide: return "Gleitkommadivision durch Null";
-    case ErrorClass::InvalidOp: return "Ungültige Gleitkommaoperation";
-    case ErrorClass::DivByZero: return "Division durch Null";
-    case ErrorClass::IntOverflow: return "Integerüberlauf";
+    for (std::size_t i = 0; i < std::size(kErrors); ++i) {
+        if (static_cast<std::size_t>(kErrors[i].error) != i)
+            return false;
     }
-    return {};
+    return true;
+}
+static_assert(inEnumerationOrder());
+
+const ErrorDescription& describe(ErrorClass error) noexcept
+{
+    const auto index = static_cast<std::size_t>(error);
+    if (index >= std::size(kErrors))
+        std::abort();
+    return kErrors[index];
 }
 
 }  // namespace
 
+std::span<const ErrorDescription> errorTable() noexcept
+{
+    return kErrors;
+}
+
 std::string_view className(ErrorClass error) noexcept
 {
-    switch (error) {
-    case ErrorClass::ConvertError: return "EConvertError";
-    case ErrorClass::Overflow: return "EOverflow";
-    case ErrorClass::ZeroDivide: return "EZeroDivide";
-    case ErrorClass::InvalidOp: return "EInvalidOp";
-    case ErrorClass::DivByZero: return "EDivByZero";
-    case ErrorClass::IntOverflow: return "EIntOverflow";
-    }
-    return "Exception";
+    return describe(error).className;
 }
 
 void appendMessage(std::string& out, ErrorClass error, std::string_view rejectedText)
 {
-    if (error != ErrorClass::ConvertError) {
-        out += fixedMessage(error);
+    const std::string_view message = describe(error).message;
+    const std::size_t placeholder = message.find("%s");
+    if (placeholder == std::string_view::npos) {
+        out += message;
         return;
     }
-    out.reserve(out.size() + rejectedText.size() + 1 + kNotAFloat.size());
-    out += '\'';
+    out.reserve(out.size() + message.size() - 2 + rejectedText.size());
+    out += message.substr(0, placeholder);
     out += rejectedText;
-    out += kNotAFloat;
+    out += message.substr(placeholder + 2);
 }
 
 std::string messageOf(ErrorClass error, std::string_view rejectedText)
@@ -52,24 +65,6 @@ std::string messageOf(ErrorClass error, std::string_view rejectedText)
     std::string message;
     appendMessage(message, error, rejectedText);
     return message;
-}
-
-void raise(ErrorClass error, std::string_view rejectedText)
-{
-    switch (error) {
-    case ErrorClass::ConvertError: throw EConvertError::notAFloat(rejectedText);
-    case ErrorClass::Overflow: throw EOverflow();
-    case ErrorClass::ZeroDivide: throw EZeroDivide();
-    case ErrorClass::InvalidOp: throw EInvalidOp();
-    case ErrorClass::DivByZero: throw EDivByZero();
-    case ErrorClass::IntOverflow: throw EIntOverflow();
-    }
-    throw Exception(messageOf(error, rejectedText));
-}
-
-EConvertError EConvertError::notAFloat(std::string_view text)
-{
-    return EConvertError(messageOf(ErrorClass::ConvertError, text));
 }
 
 std::string reportText(std::string_view message)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What one operation gives: the result text, or the error it ended with. An operation never
-// throws; the window turns a failure into the matching exception at one place (value()), the
-// batch evaluator writes it out as it is. Neither a result nor a failure touches the heap.
+// throws: the window turns a failure into its exception (ui/exceptions.h), the batch evaluator
+// writes it out as it is. Neither a result nor a failure touches the heap.
 #pragma once
 
 #include "calc/errors.h"
@@ -32,14 +32,6 @@ public:
     std::string_view className() const noexcept { return calc::className(error_); }
     void appendMessage(std::string& out) const { calc::appendMessage(out, error_, rejected_); }
     std::string message() const { return messageOf(error_, rejected_); }
-
-    // The result text, or the error thrown as its exception class with its message.
-    std::string value() const
-    {
-        if (!ok_)
-            raise(error_, rejected_);
-        return text_.str();
-    }
 
 private:
     explicit Outcome(const ResultText& text) noexcept : text_(text), ok_(true) {}

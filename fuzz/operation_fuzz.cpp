@@ -111,14 +111,6 @@ Outcome run(calc::Operation op, std::string_view x1, std::string_view x2, calc::
     fuzz::checkFloatingPointEnvironment(x1);
     if (outcome.ok())
         return std::string(outcome.text());
-    // The window sees the same error as the exception it throws.
-    try {
-        (void)outcome.value();
-        fuzz::fail("value() of a failure did not throw", outcome.className());
-    } catch (const calc::Exception& e) {
-        fuzz::check(e.className() == outcome.className() && e.message() == outcome.message(),
-                    "the thrown exception differs from the outcome", e.message(), outcome.message());
-    }
     return Failure{std::string(outcome.className()), outcome.message()};
 }
 

@@ -3,10 +3,11 @@
 
 #include "app/qt/error_report.h"
 #include "app/qt/toolkit_start.h"
-#include "calc/decimal_separator.h"
 #include "calc/errors.h"
+#include "ui/exceptions.h"
 #include "ui/format_settings.h"
 #include "ui/qt/error_hook.h"
+#include "ui/title_rule.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -20,19 +21,12 @@ TApplication* Application = nullptr;
 
 QString applicationTitle(const QString& executablePath)
 {
-    // The system's buffer for the path holds 255 characters; a longer path is cut there (never
-    // inside a character of two UTF-16 units) before its name is taken.
-    constexpr qsizetype longestPath = 255;
-    qsizetype units = 0;
-    for (qsizetype characters = 0; characters < longestPath && units < executablePath.size(); ++characters)
-        units += executablePath[units].isHighSurrogate() && units + 1 < executablePath.size() ? 2 : 1;
-    const QString fileName = QFileInfo(executablePath.left(units)).fileName();
-    QString title = fileName.left(fileName.indexOf(u'.'));
-    if (title.isEmpty())
-        return title;
-    // The first character is a whole code point, which may take two UTF-16 units.
-    const qsizetype firstLength = title.front().isHighSurrogate() && title.size() > 1 ? 2 : 1;
-    return title.left(firstLength) + title.mid(firstLength).toLower();
+    const auto lowerCase = [](std::u16string_view text) {
+        return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()))
+            .toLower()
+            .toStdU16String();
+    };
+    return QString::fromStdU16String(ui::applicationTitle(executablePath.toStdU16String(), u"/", lowerCase));
 }
 
 TApplication::TApplication(int argc, char** argv)
@@ -87,7 +81,7 @@ void TApplication::Initialize()
 
     // Before any window exists, so the first calculation already reads and writes the user's
     // mark; the same function as rechner-eval's, so the two programs always agree.
-    FormatSettings.decimalSeparator = calc::localeDecimalSeparator();
+    ReadLocaleFormatSettings();
 }
 
 void TApplication::Run()
@@ -105,15 +99,15 @@ void TApplication::HandleException(QObject*)
         grabber->releaseMouse();
     try {
         throw;
-    } catch (const calc::EAbort&) {
-    } catch (const calc::Exception& error) {
+    } catch (const ui::EAbort&) {
+    } catch (const ui::Exception& error) {
         ShowException(error);
     } catch (...) {
-        ShowException(calc::Exception({}));
+        ShowException(ui::Exception({}));
     }
 }
 
-void TApplication::ShowException(const calc::Exception& error)
+void TApplication::ShowException(const ui::Exception& error)
 {
     QPointer<QWidget> focus = focusWidget();
     const QString text = QString::fromStdString(calc::reportText(error.message()));
@@ -150,6 +144,6 @@ bool TApplication::event(QEvent* event)
 {
     // Linux never announces a locale change; other platforms do.
     if (event->type() == QEvent::LocaleChange)
-        FormatSettings.decimalSeparator = calc::localeDecimalSeparator();
+        ReadLocaleFormatSettings();
     return QApplication::event(event);
 }

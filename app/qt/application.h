@@ -14,7 +14,7 @@
 struct ToolkitStart;
 class TErrorReport;
 
-namespace calc {
+namespace ui {
 class Exception;
 }
 
@@ -46,7 +46,7 @@ public:
     void HandleException(QObject* Sender);
 
     // The error report: a modal box with the title as caption and the completed message.
-    void ShowException(const calc::Exception& error);
+    void ShowException(const ui::Exception& error);
 
     const QString& Title() const { return title_; }
 

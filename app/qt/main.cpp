@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // rechner: the calculator window.
 #include "app/qt/application.h"
-#include "calc/errors.h"
+#include "ui/exceptions.h"
 #include "ui/qt/form1.h"
 
 int main(int argc, char* argv[])
@@ -11,10 +11,10 @@ int main(int argc, char* argv[])
         application.Initialize();
         application.CreateForm(Form1);
         application.Run();
-    } catch (const calc::Exception& error) {
+    } catch (const ui::Exception& error) {
         application.ShowException(error);
     } catch (...) {
-        application.ShowException(calc::Exception({}));
+        application.ShowException(ui::Exception({}));
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The floor for the start-up benchmark: the least a Qt Widgets program does to show a window
-// like the calculator's. The same eleven controls with the same captions and geometry, but no
-// form description, no translation, no icon, no font of its own and no handlers.
+// like the calculator's. The same eleven controls with the same captions and geometry, read from
+// the same description, but no toolkit layer, no translation, no icon, no font of its own and no
+// handlers.
+#include "ui/form1_description.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,24 +14,21 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const ui::FormDescription& form = ui::form1Description();
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Form1"));
-    window.setGeometry(192, 114, 696, 480);
+    window.setWindowTitle(QString::fromUtf8(form.caption.data(), static_cast<qsizetype>(form.caption.size())));
+    window.setGeometry(form.bounds.left, form.bounds.top, form.bounds.width, form.bounds.height);
 
-    for (const QRect& geometry : {QRect(96, 40, 105, 21), QRect(96, 88, 105, 21), QRect(480, 48, 153, 21)})
-        (new QLineEdit(&window))->setGeometry(geometry);
-    (new QLabel(QStringLiteral("x1="), &window))->setGeometry(56, 40, 17, 13);
-    (new QLabel(QStringLiteral("x2="), &window))->setGeometry(56, 88, 17, 13);
-    const struct {
-        const char* caption;
-        QRect geometry;
-    } buttons[] = {
-        {"x1+x2", {272, 40, 145, 33}},  {"x1-x2", {272, 96, 145, 33}},
-        {"x1*x2", {272, 152, 145, 33}}, {"x1/x2", {272, 200, 145, 33}},
-        {"x1/x2 Ganzzahlendivison", {272, 256, 145, 33}}, {"Rest", {440, 256, 145, 33}},
-    };
-    for (const auto& b : buttons)
-        (new QPushButton(QString::fromLatin1(b.caption), &window))->setGeometry(b.geometry);
+    for (const ui::ControlDescription& c : form.controls) {
+        const QString caption = QString::fromUtf8(c.caption.data(), static_cast<qsizetype>(c.caption.size()));
+        QWidget* control = nullptr;
+        switch (c.kind) {
+        case ui::ControlKind::Label: control = new QLabel(caption, &window); break;
+        case ui::ControlKind::Edit: control = new QLineEdit(&window); break;
+        case ui::ControlKind::Button: control = new QPushButton(caption, &window); break;
+        }
+        control->setGeometry(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height);
+    }
 
     window.show();
     return application.exec();

@@ -85,9 +85,9 @@ TEST_P(LongInput, TenMegabyteOperandsInAnOperation)
     std::string quotientText;
     testing_support::runOnSmallStack([&] {
         sumText = calc::calculate(calc::Operation::Sum, repeat('0') + "1,5", repeat(' ') + "2",
-                                  format()).value();
+                                  format()).text();
         quotientText = calc::calculate(calc::Operation::IntQuotient, repeat('0') + "7,9",
-                                       repeat(' ') + "-2" + repeat(' '), format()).value();
+                                       repeat(' ') + "-2" + repeat(' '), format()).text();
     });
     EXPECT_EQ(sumText, "3,50");
     EXPECT_EQ(quotientText, "-3");

@@ -106,24 +106,7 @@ TEST(OperationsTest, ErrorsAndTheirMessages)
         ASSERT_FALSE(outcome.ok()) << "expected " << c.errorClass << ", got result " << outcome.text();
         EXPECT_EQ(outcome.className(), c.errorClass);
         EXPECT_EQ(outcome.message(), c.message);
-        // The window's one place: the same class and message, thrown.
-        try {
-            const std::string result = outcome.value();
-            ADD_FAILURE() << "value() gave " << result << " instead of throwing";
-        } catch (const calc::Exception& e) {
-            EXPECT_STREQ(e.className(), c.errorClass);
-            EXPECT_EQ(e.message(), c.message);
-        }
     }
-}
-
-TEST(OperationsTest, ErrorClassesHaveTheirBases)
-{
-    EXPECT_THROW(calc::sum("3e38", "3e38", kComma).value(), calc::EMathError);
-    EXPECT_THROW(calc::sum("3e38", "3e38", kComma).value(), calc::EExternal);
-    EXPECT_THROW(calc::intQuotient("1", "0", kComma).value(), calc::EIntError);
-    EXPECT_THROW(calc::intQuotient("1", "0", kComma).value(), calc::EExternal);
-    EXPECT_THROW(calc::intQuotient("x", "0", kComma).value(), calc::Exception);
 }
 
 }  // namespace

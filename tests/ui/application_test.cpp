@@ -5,7 +5,7 @@
 #include "window_support.h"
 
 #include "app/qt/error_report.h"
-#include "calc/errors.h"
+#include "ui/exceptions.h"
 #include "ui/qt/tbutton.h"
 #include "ui/format_settings.h"
 #include "ui/qt/tedit.h"
@@ -94,11 +94,11 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, text);
         const std::function<void()> faults[] = {
-            [] { throw calc::EDivByZero(); },
-            [] { throw calc::Exception("endet mit Punkt."); },
-            [] { throw calc::Exception(""); },
-            [] { throw calc::EConvertError("<b>x</b> <img src=a>"); },
-            [] { throw calc::Exception("zwei\nZeilen"); },
+            [] { throw ui::EDivByZero("Division durch Null"); },
+            [] { throw ui::Exception("endet mit Punkt."); },
+            [] { throw ui::Exception(""); },
+            [] { throw ui::EConvertError("<b>x</b> <img src=a>"); },
+            [] { throw ui::Exception("zwei\nZeilen"); },
             [] { throw std::runtime_error("intern"); },
         };
         TButton button;
@@ -135,7 +135,7 @@ private slots:
         int runs = 0;
         button.OnClick = [&](QObject*) {
             ++runs;
-            throw calc::EAbort("still");
+            throw ui::EAbort("still");
         };
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));

@@ -48,7 +48,8 @@ private slots:
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));
         // The outer window, frame included (the offscreen platform adds a thin one).
-        QCOMPARE(Form1->frameGeometry(), QRect(192, 114, 696, 480));
+        const ui::Bounds outer = ui::form1Description().bounds;
+        QCOMPARE(Form1->frameGeometry(), QRect(outer.left, outer.top, outer.width, outer.height));
 
         // Labels size themselves to their caption, from their place in the description.
         for (const auto& [label, caption, topLeft] :
@@ -71,15 +72,12 @@ private slots:
     {
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("edtX1") << QRect(96, 40, 105, 21) << "";
-        QTest::newRow("edtX2") << QRect(96, 88, 105, 21) << "";
-        QTest::newRow("btnPlus") << QRect(272, 40, 145, 33) << "x1+x2";
-        QTest::newRow("btnMinus") << QRect(272, 96, 145, 33) << "x1-x2";
-        QTest::newRow("btnMal") << QRect(272, 152, 145, 33) << "x1*x2";
-        QTest::newRow("btnGeteilt") << QRect(272, 200, 145, 33) << "x1/x2";
-        QTest::newRow("btnDivision") << QRect(272, 256, 145, 33) << "x1/x2 Ganzzahlendivison";
-        QTest::newRow("btnRest") << QRect(440, 256, 145, 33) << "Rest";
-        QTest::newRow("edtAusgabe") << QRect(480, 48, 153, 21) << "";
+        for (const ui::ControlDescription& c : ui::form1Description().controls) {
+            if (c.kind == ui::ControlKind::Label)
+                continue;
+            QTest::newRow(c.name.data()) << QRect(c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height)
+                                         << QString::fromUtf8(c.caption.data(), static_cast<qsizetype>(c.caption.size()));
+        }
     }
 
     void controlAsDescribed()
@@ -201,8 +199,10 @@ private slots:
 
     void tabOrderWrapsBothWays()
     {
-        const QStringList order = {"edtX1", "edtX2", "btnPlus", "btnMinus", "btnMal",
-                                   "btnGeteilt", "btnDivision", "btnRest", "edtAusgabe"};
+        QStringList order;
+        for (const ui::ControlDescription* c : ui::tabOrder(ui::form1Description()))
+            order << QString::fromUtf8(c->name.data(), static_cast<qsizetype>(c->name.size()));
+        QCOMPARE(order.size(), 9);
         for (qsizetype i = 1; i <= order.size(); ++i) {
             press(Qt::Key_Tab);
             QCOMPARE(focusName(), order[i % order.size()]);

@@ -1,63 +1,84 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/form1.h"
 
-#include "calc/operations.h"
+#include "ui/exceptions.h"
 #include "ui/format_settings.h"
-#include "ui_form1.h"
+#include "ui/handlers.h"
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+template <class Control>
+Control* control(TForm* form, const char* name)
+{
+    return form->findChild<Control*>(QLatin1String(name));
+}
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : TForm(parent)
 {
-    Ui::TForm1 description;
-    description.setupUi(this);
-    edtX1 = description.edtX1;
-    edtX2 = description.edtX2;
-    lblX1 = description.lblX1;
-    lblX2 = description.lblX2;
-    btnPlus = description.btnPlus;
-    btnMinus = description.btnMinus;
-    btnMal = description.btnMal;
-    btnGeteilt = description.btnGeteilt;
-    btnDivision = description.btnDivision;
-    btnRest = description.btnRest;
-    edtAusgabe = description.edtAusgabe;
-    Loaded();
+    Build(ui::form1Description());
+    edtX1 = control<TEdit>(this, "edtX1");
+    edtX2 = control<TEdit>(this, "edtX2");
+    lblX1 = control<TLabel>(this, "lblX1");
+    lblX2 = control<TLabel>(this, "lblX2");
+    btnPlus = control<TButton>(this, "btnPlus");
+    btnMinus = control<TButton>(this, "btnMinus");
+    btnMal = control<TButton>(this, "btnMal");
+    btnGeteilt = control<TButton>(this, "btnGeteilt");
+    btnDivision = control<TButton>(this, "btnDivision");
+    btnRest = control<TButton>(this, "btnRest");
+    edtAusgabe = control<TEdit>(this, "edtAusgabe");
 
-    btnPlus->OnClick = Handler(this, &TForm1::btnPlusClick);
-    btnMinus->OnClick = Handler(this, &TForm1::btnMinusClick);
-    btnMal->OnClick = Handler(this, &TForm1::btnMalClick);
-    btnGeteilt->OnClick = Handler(this, &TForm1::btnGeteiltClick);
-    btnDivision->OnClick = Handler(this, &TForm1::btnDivisionClick);
-    btnRest->OnClick = Handler(this, &TForm1::btnRestClick);
+    // The description names each button's handler.
+    for (const ui::ControlDescription& c : Description()->controls) {
+        void (TForm1::*method)(QObject*) = nullptr;
+        switch (c.onClick) {
+        case ui::Handler::None: continue;
+        case ui::Handler::btnPlusClick: method = &TForm1::btnPlusClick; break;
+        case ui::Handler::btnMinusClick: method = &TForm1::btnMinusClick; break;
+        case ui::Handler::btnMalClick: method = &TForm1::btnMalClick; break;
+        case ui::Handler::btnGeteiltClick: method = &TForm1::btnGeteiltClick; break;
+        case ui::Handler::btnDivisionClick: method = &TForm1::btnDivisionClick; break;
+        case ui::Handler::btnRestClick: method = &TForm1::btnRestClick; break;
+        }
+        control<TButton>(this, c.name.data())->OnClick = Handler(this, method);
+    }
+}
+
+void TForm1::run(ui::Handler handler)
+{
+    edtAusgabe->SetText(ui::resultOrRaise(ui::click(handler, edtX1->Text(), edtX2->Text(), FormatSettings)));
 }
 
 void TForm1::btnPlusClick(QObject*)
 {
-    edtAusgabe->SetText(calc::sum(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnPlusClick);
 }
 
 void TForm1::btnMinusClick(QObject*)
 {
-    edtAusgabe->SetText(calc::difference(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnMinusClick);
 }
 
 void TForm1::btnMalClick(QObject*)
 {
-    edtAusgabe->SetText(calc::product(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnMalClick);
 }
 
 void TForm1::btnGeteiltClick(QObject*)
 {
-    edtAusgabe->SetText(calc::realQuotient(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnGeteiltClick);
 }
 
 void TForm1::btnDivisionClick(QObject*)
 {
-    edtAusgabe->SetText(calc::intQuotient(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnDivisionClick);
 }
 
 void TForm1::btnRestClick(QObject*)
 {
-    edtAusgabe->SetText(calc::intRemainder(edtX1->Text(), edtX2->Text(), FormatSettings).value());
+    run(ui::Handler::btnRestClick);
 }

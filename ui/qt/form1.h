@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The calculator window: two operand fields, six operation buttons, the read-only output field.
-// Its layout lives in form1.ui; the code only reacts to the buttons.
+// Built from Form1's description (ui/form1_description.h); the code only reacts to the buttons.
 #pragma once
 
+#include "ui/form1_description.h"
 #include "ui/qt/tbutton.h"
 #include "ui/qt/tedit.h"
 #include "ui/qt/tform.h"
@@ -35,6 +36,9 @@ public:
     void btnGeteiltClick(QObject* Sender);
     void btnDivisionClick(QObject* Sender);
     void btnRestClick(QObject* Sender);
+
+private:
+    void run(ui::Handler handler);
 };
 
 // The main window, once start-up has created it.

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/tform.h"
 
+#include "ui/qt/tbutton.h"
+#include "ui/qt/tedit.h"
+#include "ui/qt/tlabel.h"
+#include "ui/scaling.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
@@ -22,28 +27,20 @@ QAccessibleInterface* formAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
-// a * b / c, rounded half away from zero, for the positive sizes of a layout.
-int scaled(int a, int b, int c)
+QString fromUtf8(std::string_view text)
 {
-    return static_cast<int>((static_cast<long long>(a) * b + c / 2) / c);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int designProperty(const QWidget* form, const char* name, int fallback)
-{
-    bool ok = false;
-    const int value = form->property(name).toInt(&ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-int pixelsPerInchOf(const QWidget* form)
-{
-    return designProperty(form, "PixelsPerInch", 96);
-}
-
-int screenPixelsPerInch(const QWidget* form)
+int screenPixelsPerInch(const QWidget* form, const ui::FormDescription& description)
 {
     const QScreen* screen = form->screen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : pixelsPerInchOf(form);
+    return screen ? qRound(screen->logicalDotsPerInchY()) : description.pixelsPerInch;
+}
+
+QRect toRect(ui::Bounds b)
+{
+    return QRect(b.left, b.top, b.width, b.height);
 }
 
 }  // namespace
@@ -69,32 +66,83 @@ void TForm::takeFinalFont()
             }
         }
     }
-    const int designDpi = pixelsPerInchOf(this);
-    if (final.pointSizeF() > 0) {
-        const int designPixels = qRound(final.pointSizeF() * designDpi / 72.0);
-        final.setPixelSize(scaled(designPixels, screenPixelsPerInch(this), designDpi));
-    }
+    final.setPixelSize(ui::fontPixelSize(*description_, screenPixelsPerInch(this, *description_)));
     setFont(final);
+}
+
+void TForm::Build(const ui::FormDescription& description)
+{
+    description_ = &description;
+    setObjectName(fromUtf8(description.name));
+    setWindowTitle(fromUtf8(description.caption));
+    resize(description.bounds.width, description.bounds.height);
+    QFont font(fromUtf8(description.fontName));
+    font.setPointSize(description.fontPointSize);
+    setFont(font);
+    createControls();
+    loaded();
+}
+
+void TForm::createControls()
+{
+    for (const ui::ControlDescription& c : description_->controls) {
+        QWidget* control = nullptr;
+        switch (c.kind) {
+        case ui::ControlKind::Label: {
+            auto* label = new TLabel(this);
+            label->setText(fromUtf8(c.caption));
+            control = label;
+            break;
+        }
+        case ui::ControlKind::Edit: {
+            auto* edit = new TEdit(this);
+            edit->setReadOnly(c.readOnly);
+            control = edit;
+            break;
+        }
+        case ui::ControlKind::Button: {
+            auto* button = new TButton(this);
+            button->setText(fromUtf8(c.caption));
+            control = button;
+            break;
+        }
+        }
+        control->setObjectName(fromUtf8(c.name));
+        control->setGeometry(toRect(c.bounds));
+        if (!c.accessibleName.empty())
+            control->setAccessibleName(fromUtf8(c.accessibleName));
+        if (!c.accessibleDescription.empty())
+            control->setAccessibleDescription(fromUtf8(c.accessibleDescription));
+    }
+    for (const ui::ControlDescription& c : description_->controls) {
+        if (c.labelFor.empty())
+            continue;
+        auto* label = findChild<QLabel*>(fromUtf8(c.name), Qt::FindDirectChildrenOnly);
+        label->setBuddy(findChild<QWidget*>(fromUtf8(c.labelFor), Qt::FindDirectChildrenOnly));
+    }
+    QWidget* previous = nullptr;
+    for (const ui::ControlDescription* c : ui::tabOrder(*description_)) {
+        auto* control = findChild<QWidget*>(fromUtf8(c->name), Qt::FindDirectChildrenOnly);
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void TForm::scaleControls()
 {
-    const int designDpi = pixelsPerInchOf(this);
-    if (screenPixelsPerInch(this) == designDpi)
+    const int screenDpi = screenPixelsPerInch(this, *description_);
+    if (screenDpi == description_->pixelsPerInch)
         return;
-    const int designTextHeight = designProperty(this, "TextHeight", 13);
     const int textHeight = QFontMetrics(font()).size(Qt::TextSingleLine, QStringLiteral("0")).height();
-    if (textHeight == designTextHeight)
-        return;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect g = control->geometry();
-        control->setGeometry(scaled(g.x(), textHeight, designTextHeight), scaled(g.y(), textHeight, designTextHeight),
-                             scaled(g.width(), textHeight, designTextHeight),
-                             scaled(g.height(), textHeight, designTextHeight));
+        control->setGeometry(toRect(ui::scaledBounds(*description_, {g.x(), g.y(), g.width(), g.height()},
+                                                     screenDpi, textHeight)));
     }
 }
 
-void TForm::Loaded()
+void TForm::loaded()
 {
     if (!fontTaken_)
         takeFinalFont();
@@ -128,7 +176,7 @@ void TForm::Loaded()
     layout->addWidget(scrollArea_);
 
     outerSize_ = size();
-    move(property("Left").toInt(), property("Top").toInt());
+    move(description_->bounds.left, description_->bounds.top);
 
     // The first focus goes to the first tab stop, not to the first focusable child in the
     // description.
@@ -142,8 +190,8 @@ void TForm::Loaded()
 
 bool TForm::event(QEvent* event)
 {
-    // uic sets the description's font first, before it creates any control.
-    if (event->type() == QEvent::FontChange && !fontTaken_ && findChildren<QWidget*>().isEmpty()) {
+    // Build sets the description's font first, before it creates any control.
+    if (event->type() == QEvent::FontChange && !fontTaken_ && description_ && findChildren<QWidget*>().isEmpty()) {
         takeFinalFont();
         // A line edit lays out its (empty) text once in the application's font before it takes
         // the form's, which would load a font that no control uses: the application's font is
