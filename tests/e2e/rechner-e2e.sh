@@ -23,6 +23,12 @@
 #   soak-memory   error reports opened by Space and closed by Return, as fast as X delivers
 #                 them: after a warm-up of 300, another RECHNER_SOAK_REPORTS (default 10000)
 #                 leave the resident memory within 64 KB of where it was
+#   orca          the screen reader Orca, driven by keys alone as a blind user does: what Orca
+#                 would speak (its debug output; the speech server has a module that synthesises
+#                 nothing) names the window, each field by its label with its whole contents,
+#                 each button, the result after Space with the focus staying on the button, the
+#                 read-only output field, and an error report, with the focus back on the
+#                 button after Return and after Escape
 #   no-display    without any display: status 1 and one line on standard error that names the
 #                 cause, among them Qt's Wayland plugin missing (no Xvfb)
 #
@@ -90,14 +96,14 @@ if [[ "$case_name" == no-display ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
-xvfb_pid='' wm_pid='' bus_pid='' app_pid='' watchdog_pid='' marker_pid=''
+xvfb_pid='' wm_pid='' bus_pid='' app_pid='' watchdog_pid='' marker_pid='' orca_pid='' a11y_bus_pid=''
 
 cleanup() {
   local pid
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$orca_pid" "$a11y_bus_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
   done
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$orca_pid" "$a11y_bus_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -498,8 +504,94 @@ case "$case_name" in
     expect_output "5,00" "2 x1+x2 3 after the reports"
     close_and_check_exit
     ;;
+  orca)
+    for tool in orca /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_dummy; do
+      command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+    done
+    # The speech server's module that synthesises nothing; it ends itself once Orca is gone.
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+    printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'Timeout 5' \
+      >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y-bus.log" 2>&1 &
+    a11y_bus_pid=$!
+    export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
+    # Orca writes its debug output in blocks; the test reads it while Orca runs, so line by line.
+    mkdir -p "$work/orca-prefs"
+    cat >"$work/orca-prefs/orca-customizations.py" <<'PY'
+import orca.debug as debug
+if debug.debugFile:
+    debug.debugFile.flush()
+    debug.debugFile = open(debug.debugFile.name, "a", buffering=1)
+PY
+    orca --replace --user-prefs="$work/orca-prefs" --debug-file="$work/orca.debug" >"$work/orca.log" 2>&1 &
+    orca_pid=$!
+
+    # What Orca said, one utterance a line, from the n-th on.
+    spoken_from() {
+      sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{.*/\1/p" "$work/orca.debug" 2>/dev/null | tail -n "+$1"
+    }
+    heard=1
+    # Waits (at most 10 s) until Orca has said each of the given texts, in this order, since
+    # the last wait; what it said goes to $said.
+    expect_speech() {
+      local what=$1 i text rest found
+      shift
+      for i in $(seq 100); do
+        said=$(spoken_from "$heard")
+        rest=$said found=1
+        for text in "$@"; do
+          if [[ "$rest" == *"$text"* ]]; then rest=${rest#*"$text"}; else found=0; break; fi
+        done
+        if ((found)); then
+          heard=$((heard + $(printf '%s\n' "$said" | grep -c '')))
+          echo "ok: $what: Orca says $(printf '%s' "$said" | tr '\n' '|')"
+          return 0
+        fi
+        kill -0 "$orca_pid" 2>/dev/null || { cat "$work/orca.log"; fail "Orca ended"; }
+        sleep 0.1
+      done
+      fail "$what: Orca did not say $* ; it said: $(printf '%s' "$said" | tr '\n' '|')"
+    }
+    expect_speech "Orca started" "Bildschirmleser an."
+
+    start_rechner "$rechner"
+    expect_speech "the window and the first field" "Form1 Rahmen." "x1= Text."
+    xdo type --delay 50 12
+    xdo key Tab
+    expect_speech "Tab to x2" "x2= Text."
+    xdo type 3
+    xdo key Tab
+    expect_speech "Tab to the first button" "x1+x2 Druckknopf." "Summe von x1 und x2."
+    xdo key space
+    expect_speech "Space on x1+x2" "Benachrichtigung Ergebnis 15,00."
+    # The focus stayed on x1+x2: the next Tab goes to x1-x2.
+    xdo key Tab
+    expect_speech "Tab after the result" "x1-x2 Druckknopf."
+    for _ in 1 2 3 4; do xdo key Tab; done
+    expect_speech "Tab to Rest" "Rest Druckknopf."
+    xdo key Tab
+    expect_speech "Tab to the output field, read whole" "Ergebnis nur lesbar Text." "15,00 ausgewählt."
+    xdo key Tab
+    expect_speech "Tab round to x1, read whole" "x1= Text." "12 ausgewählt."
+    xdo key Tab
+    expect_speech "Tab to x2" "x2= Text." "3 ausgewählt."
+    xdo type 0
+    for _ in 1 2 3 4; do xdo key Tab; done
+    expect_speech "Tab to x1/x2" "x1/x2 Druckknopf."
+    for close in Return Escape; do
+      xdo key space
+      expect_speech "Space on x1/x2 with x2 = 0" "Gleitkommadivision durch Null."
+      [[ "$said" != *Benachrichtigung* ]] || fail "an error was announced as a result: $said"
+      xdo key "$close"
+      expect_speech "$close on the report" "x1/x2 Druckknopf."
+    done
+    # The output field kept the result.
+    xdo key Tab Tab Tab
+    expect_speech "Tab to the output field after the errors" "Ergebnis nur lesbar Text." "15,00 ausgewählt."
+    close_and_check_exit
+    ;;
   *)
-    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, soak-memory, no-display)"
+    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, soak-memory, orca, no-display)"
     ;;
 esac
 echo "PASS: $case_name"
