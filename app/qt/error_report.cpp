@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/qt/error_report.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -62,6 +66,23 @@ TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget*
 void TErrorReport::SetReport(const QString& caption, const QString& text)
 {
     setWindowTitle(caption);
+    // QMessageBox leaves room beside the caption for a window manager's buttons. On Wayland Qt
+    // draws the frame itself: the caption centred, an icon on the left and three buttons on the
+    // right, about 80 pixels each side, and a narrow box ("Integerüberlauf.") cut "rechner" to
+    // "rechn". A spacer of no height across the top row keeps the box wide enough.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid && !captionRoom_) {
+            captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(captionRoom_, 0, 0, 1, grid->columnCount());
+        }
+        if (captionRoom_) {
+            const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+            captionRoom_->changeSize(metrics.horizontalAdvance(caption) + 2 * 90, 0, QSizePolicy::Minimum,
+                                     QSizePolicy::Minimum);
+            grid->invalidate();
+        }
+    }
     text_ = text;
     wholePosition_.clear();
     QString shown;

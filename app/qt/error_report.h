@@ -55,6 +55,8 @@ private:
     QString selectedText(const QLabel* label) const;
 
     QString text_;
+    // On Wayland: room for the caption in the frame Qt draws (see SetReport).
+    class QSpacerItem* captionRoom_ = nullptr;
     // For each position in the shown text (and its end), the position in the whole text.
     std::vector<qsizetype> wholePosition_;
 };
