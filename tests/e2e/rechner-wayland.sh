@@ -104,7 +104,11 @@ wait "$app_pid" 2>/dev/null
 app_pid=''
 
 if [[ -n "$test_binary" ]]; then
-  QT_QPA_PLATFORM=wayland timeout 30 "$test_binary" >"$work/test.log" 2>&1
+  # Under LeakSanitizer: Qt's Wayland clipboard keeps the last copied text, and libwayland-client
+  # some proxies, past the end of the program (the test copies a report with Ctrl+C); the same
+  # code of ours is checked for leaks on the offscreen platform.
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 QT_QPA_PLATFORM=wayland \
+    timeout 30 "$test_binary" >"$work/test.log" 2>&1
   rc=$?
   grep -E '^(PASS|FAIL|   |Totals)' "$work/test.log"
   ((rc == 0)) || fail "$(basename "$test_binary") ended with status $rc"
