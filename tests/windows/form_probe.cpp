@@ -5,7 +5,7 @@
 // starts it once per wine session:
 //
 //   find                  waits for the window "Form1" (class TForm1): "ok" or "none"
-//   dump                  the realised form, one line per control, sorted by name, then "end"
+//   dump                  the realised form (tests/frontends/form_dump.h), then "end"
 //   rect NAME             a control's (or Form1's) rectangle on the screen: left top right bottom
 //   text NAME             a control's text
 //   wait-text NAME TEXT   waits until the control shows TEXT; answers the text it shows then
@@ -16,10 +16,14 @@
 //                         no input; "none" when none opens
 //   no-report             "none" when no report is open, else its caption and text as above
 //   wait-closed           waits until the report is gone: "closed" or "open"
+//   set-dpi N             the resolution the next programs started get (wine's LogPixels)
+//   set-decimal C         the user's decimal separator, announced to every window as a change
+//                         of the regional settings (WM_SETTINGCHANGE "intl")
 //   quit                  ends the probe
 //
 // A control is named by its identifier, which the window gives as 100 plus its place in the
 // description. Waits give up after 10 seconds.
+#include "tests/frontends/form_dump.h"
 #include "ui/form1_description.h"
 #include "ui/win32/text.h"
 
@@ -94,8 +98,8 @@ bool waitFor(Condition condition)
     return true;
 }
 
-// The kind as the description names it, from the system's class and style.
-std::string kindOf(HWND control)
+// The kind as the description names it, from the system's class.
+std::string_view kindOf(HWND control)
 {
     const std::wstring name = classOf(control);
     if (lstrcmpiW(name.c_str(), L"Edit") == 0)
@@ -104,21 +108,15 @@ std::string kindOf(HWND control)
         return "Button";
     if (lstrcmpiW(name.c_str(), L"Static") == 0)
         return "Label";
-    return win32::toUtf8(name);
+    return "?";
 }
 
-// name kind left top width height tab read-only "caption", positions in the client area.
+// As tests/frontends/form_dump.h writes it, from what the window shows.
 void dump()
 {
-    std::vector<std::string> lines;
     RECT outer{};
     GetWindowRect(form1, &outer);
-    {
-        std::ostringstream line;
-        line << "form " << form.name << ' ' << outer.left << ' ' << outer.top << ' ' << outer.right - outer.left
-             << ' ' << outer.bottom - outer.top << " \"" << win32::toUtf8(textOf(form1)) << '"';
-        std::cout << line.str() << '\n';
-    }
+    std::vector<RealisedControl> controls;
     // The keyboard goes through the children in their order, stopping at tab stops.
     int tab = 0;
     for (HWND child = GetWindow(form1, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -127,17 +125,13 @@ void dump()
         GetWindowRect(child, &r);
         MapWindowPoints(HWND_DESKTOP, form1, reinterpret_cast<POINT*>(&r), 2);
         const bool stop = (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
-        const std::string kind = kindOf(child);
-        std::ostringstream line;
-        line << "control " << nameOf(child) << ' ' << kind << ' ' << r.left << ' ' << r.top << ' '
-             << r.right - r.left << ' ' << r.bottom - r.top << ' ' << (stop ? std::to_string(tab++) : "-") << ' '
-             << (kind == "Edit" && (style & ES_READONLY) ? "read-only" : "-") << " \""
-             << win32::toUtf8(textOf(child)) << '"';
-        lines.push_back(line.str());
+        const std::string_view kind = kindOf(child);
+        controls.push_back({nameOf(child), kind, {r.left, r.top, r.right - r.left, r.bottom - r.top},
+                            stop ? tab++ : -1, kind == "Edit" && (style & ES_READONLY), win32::toUtf8(textOf(child))});
     }
-    std::sort(lines.begin(), lines.end());
-    for (const std::string& line : lines)
-        std::cout << line << '\n';
+    writeFormDump(std::cout, nameOf(form1),
+                  {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
+                  win32::toUtf8(textOf(form1)), controls);
     std::cout << "end\n";
 }
 
@@ -209,7 +203,28 @@ int main()
 
         if (command == "quit")
             break;
-        if (command == "find") {
+        if (command == "set-dpi") {
+            DWORD dpi = static_cast<DWORD>(std::stoul(name));
+            HKEY key = nullptr;
+            LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
+                                             nullptr, &key, nullptr);
+            if (status == ERROR_SUCCESS) {
+                status = RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+                RegCloseKey(key);
+            }
+            std::cout << (status == ERROR_SUCCESS ? "ok" : "failed") << '\n';
+        } else if (command == "set-decimal") {
+            const std::wstring mark = win32::toWide(name);
+            const bool set = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark.c_str());
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                                SMTO_ABORTIFHUNG, 5000, &result);
+            std::cout << (set ? "ok" : "failed") << '\n';
+        } else if (command == "decimal") {
+            wchar_t mark[8] = {};
+            GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8);
+            std::cout << win32::toUtf8(mark) << '\n';
+        } else if (command == "find") {
             const bool found = waitFor([] {
                 form1 = FindWindowW(L"TForm1", L"Form1");
                 return form1 && IsWindowVisible(form1);

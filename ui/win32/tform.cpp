@@ -171,7 +171,20 @@ void TForm::layOut(int dpi)
     extent_ = {};
     HDWP moves = BeginDeferWindowPos(static_cast<int>(controls_.size()));
     for (const auto& control : controls_) {
-        const ui::Bounds b = ui::scaledBounds(*description_, control->Description().bounds, dpi, zero.cy);
+        ui::Bounds b = ui::scaledBounds(*description_, control->Description().bounds, dpi, zero.cy);
+        if (dynamic_cast<TLabel*>(control.get())) {
+            // A label is as large as its text, so a substitute font a little wider than the
+            // one the layout was made for never cuts the caption.
+            const std::wstring caption = win32::toWide(control->Description().caption);
+            RECT text{};
+            dc = GetDC(handle_);
+            before = SelectObject(dc, font);
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+            SelectObject(dc, before);
+            ReleaseDC(handle_, dc);
+            b.width = text.right;
+            b.height = text.bottom;
+        }
         SendMessageW(control->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (moves)
             moves = DeferWindowPos(moves, control->Handle(), nullptr, b.left - scrolled_.x, b.top - scrolled_.y,
