@@ -9,7 +9,8 @@
 #
 # SESSION is one wine session with one user locale and resolution:
 #   de      German user locale at 96 dpi: the window (place, outer size, empty fields, first
-#           focus), the table of operations with ",", each error class with caption and message,
+#           focus), the table of operations with ",", pasting text of several lines, each error
+#           class with caption and message,
 #           the output kept after an error, modality, Enter and Space, tab order and arrows,
 #           the read-only output field that can be copied, closing with exit code 0; and the
 #           realised form against the description (and against the Qt window's dump, QT_DUMP)
@@ -292,6 +293,21 @@ de)
   key shift+Tab space
   ask wait-text edtAusgabe 9,00
   expect "Space on btnPlus" 9,00
+
+  # A field keeps the first line of what is pasted into it, whatever ends the line; what stood
+  # around the caret stays.
+  for row in '5\n|5' '1\r\n2|1' '7\xe2\x80\xa88|7' '3\x0b4|3'; do
+    printf '%b' "${row%|*}" | xclip -selection clipboard
+    click edtX1
+    key End shift+Home ctrl+v
+    ask wait-text edtX1 "${row#*|}"
+    expect "pasted \"${row%|*}\"" "${row#*|}"
+  done
+  printf '%b' '0\n9' | xclip -selection clipboard
+  put edtX1 12
+  key Left ctrl+v
+  ask wait-text edtX1 102
+  expect "pasted \"0\\n9\" between 1 and 2" 102
 
   run_errors rechner \
     "abc|*|1|'abc' ist kein gültiger Gleitkommawert." \
