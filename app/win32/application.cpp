@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/win32/application.h"
 
+#include "app/win32/error_report.h"
 #include "calc/errors.h"
 #include "ui/exceptions.h"
 #include "ui/format_settings.h"
@@ -104,6 +105,6 @@ void TApplication::HandleException(TObject*)
 void TApplication::ShowException(const ui::Exception& error)
 {
     HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-    const std::wstring text = win32::toWide(calc::reportText(error.message()));
+    const std::wstring text = shownReportText(win32::toWide(calc::reportText(error.message())));
     MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
 }

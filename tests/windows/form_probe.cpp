@@ -16,6 +16,9 @@
 //                         no input; "none" when none opens
 //   no-report             "none" when no report is open, else its caption and text as above
 //   wait-closed           waits until the report is gone: "closed" or "open"
+//   fill NAME N C         sets the control's text to N times the character C, as a paste would
+//   length                the length of the open report's text (UTF-16 units), and whether the
+//                         box lies on the screen: "N on the screen"
 //   set-dpi N             the resolution the next programs started get (wine's LogPixels)
 //   set-decimal C         the user's decimal separator, announced to every window as a change
 //                         of the regional settings (WM_SETTINGCHANGE "intl")
@@ -220,6 +223,34 @@ int main()
             SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
                                 SMTO_ABORTIFHUNG, 5000, &result);
             std::cout << (set ? "ok" : "failed") << '\n';
+        } else if (command == "fill") {
+            std::istringstream arguments(rest);
+            std::size_t count = 0;
+            std::string character;
+            arguments >> count >> character;
+            const std::wstring text(count, win32::toWide(character).front());
+            SendMessageW(controlNamed(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            std::cout << textOf(controlNamed(name)).size() << '\n';
+        } else if (command == "length") {
+            HWND box = openReport();
+            std::wstring message;
+            for (HWND child = box ? GetWindow(box, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (lstrcmpiW(classOf(child).c_str(), L"Static") == 0
+                    && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+                    message = textOf(child);
+                    break;
+                }
+            }
+            // The whole box, its OK button with it, on the screen.
+            RECT box_rect{};
+            GetWindowRect(box, &box_rect);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+            const RECT& screen = monitor.rcMonitor;
+            const bool inside = box && box_rect.left >= screen.left && box_rect.top >= screen.top
+                                && box_rect.right <= screen.right && box_rect.bottom <= screen.bottom;
+            std::cout << message.size() << (inside ? " on the screen" : " beyond the screen") << '\n';
         } else if (command == "decimal") {
             wchar_t mark[8] = {};
             GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8);

@@ -319,6 +319,32 @@ de)
     "-2147483648|div|-1|Integerüberlauf." \
     "|mod||'' ist kein gültiger Gleitkommawert."
 
+  # A paste longer than the system's default limit of a field (30000 characters) arrives whole.
+  head -c 40000 /dev/zero | tr '\0' 7 | xclip -selection clipboard
+  click edtX2
+  key End shift+Home ctrl+v
+  for _ in $(seq 50); do
+    ask text edtX2
+    answer=${#answer}
+    [[ $answer == 40000 ]] && break
+    sleep 0.1
+  done
+  expect "a paste of 40000 characters" 40000
+
+  # A million characters in a field: the report quotes them shortened, and fits on the screen.
+  ask fill edtX1 1000000 a
+  expect "a million characters in x1" 1000000
+  click btnPlus
+  ask report
+  [[ "$answer" == "rechner|'aaaa"*"' ist kein gültiger Gleitkommawert.|Form1|disabled" ]] &&
+    ok "the report of a million characters: ${answer:0:30}…${answer: -60}" ||
+    fail "the report of a million characters: ${answer:0:200}"
+  ask length
+  [[ "$answer" =~ ^1[0-9]{3}\ on\ the\ screen$ ]] && ok "its text shown: $answer" || fail "its text shown: $answer"
+  key Return
+  ask wait-closed
+  expect "the long report closed" closed
+
   # Modal: while a report is open, a click on Form1's button does nothing.
   put edtX1 1
   put edtX2 x
