@@ -9,8 +9,6 @@
 #include "ui/win32/error_hook.h"
 #include "ui/win32/text.h"
 
-#include <commctrl.h>
-
 TApplication* Application = nullptr;
 
 namespace {
@@ -55,9 +53,9 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // The themed controls of common controls 6, which the manifest asks for.
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
+    // The themed controls of common controls 6 come with the manifest alone: the system loads
+    // them when the first control is created. Registering every common control class
+    // (InitCommonControlsEx) cost a tenth of the start-up under wine and gives nothing here.
     // Before any window exists, so the first calculation already reads and writes the user's
     // mark; the same function as rechner-eval's, so the two programs always agree.
     ReadLocaleFormatSettings();
