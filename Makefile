@@ -7,15 +7,18 @@
 # make test-aarch64 and make test-windows (cross builds of the core, rechner-eval and their tests,
 # run under qemu-user and wine; for Windows also the window, rechner.exe), make dist-windows
 # (build-mingw/rechner-<version>-win64.zip), make bench-startup-windows.
+# In the browser: make web (the page in build-web/web, to serve as static files), make test-web
+# (the core's tests and rechner-eval under node, the page in headless Chromium).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
 BUILD_AARCH64 ?= build-aarch64
 BUILD_MINGW  ?= build-mingw
+BUILD_WEB    ?= build-web
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps deps-cross build native-eval run test test-sanitize test-aarch64 test-windows dist-windows bench bench-startup bench-startup-windows deb test-package clean
+.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize test-aarch64 test-windows dist-windows web test-web bench bench-startup bench-startup-windows deb test-package clean
 
 all: build
 
@@ -69,6 +72,26 @@ dist-windows: deps-cross native-eval
 	cmake --build $(BUILD_MINGW) -j $(JOBS)
 	cd $(BUILD_MINGW) && cpack --config CPackConfig.cmake
 
+# WebAssembly with Debian's emscripten. Its optimiser needs node modules where only Debian's own
+# node looks for them.
+WEB_FLAGS = --toolchain cmake/toolchains/wasm32-emscripten.cmake -DCMAKE_BUILD_TYPE=Release \
+            -DRECHNER_GUI=OFF -DRECHNER_BENCH=OFF \
+            -DRECHNER_NATIVE_EVAL=$(abspath $(BUILD))/cli/rechner-eval $(CMAKE_FLAGS)
+
+deps-web:
+	@scripts/install-deps scripts/debian-packages-web.txt
+
+$(BUILD_WEB)/CMakeCache.txt:
+	NODE_PATH=/usr/share/nodejs cmake -S . -B $(BUILD_WEB) $(WEB_FLAGS)
+
+web: deps-web $(BUILD_WEB)/CMakeCache.txt
+	cmake --build $(BUILD_WEB) -j $(JOBS) --target web-page
+
+test-web: deps deps-web $(BUILD)/CMakeCache.txt $(BUILD_WEB)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval
+	cmake --build $(BUILD_WEB) -j $(JOBS)
+	cd $(BUILD_WEB) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 bench-startup: build ; @bench/startup/startup-bench $(BUILD)
@@ -86,4 +109,4 @@ test-package: build
 	cd $(BUILD) && ctest --output-on-failure -L package
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW) $(BUILD_WEB)

@@ -34,6 +34,13 @@ struct SmallStackJob {
 // Rethrows on the calling thread whatever escaped `body`.
 inline void runOnSmallStack(const std::function<void()>& body, std::size_t stackSize = kSmallStack)
 {
+#ifdef __EMSCRIPTEN__
+    // No threads in the WebAssembly build: its tests run with a main stack of kSmallStack, checked
+    // on every call (tests/CMakeLists.txt), and the body runs there.
+    (void)stackSize;
+    body();
+    return;
+#endif
     SmallStackJob job{&body, nullptr};
 #ifdef _WIN32
     HANDLE thread = CreateThread(

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// Writes the page from Form1's one description, at build time (under node):
+//
+//   form1-page TEMPLATE INDEX_HTML FORM1_CSS FORM1_JSON
+//
+// index.html is TEMPLATE with the form's markup in place of @FORM1@ and the application's
+// title in place of @TITLE@; form1.css places and sizes the window and its controls; form1.json
+// is the description as the page's test reads it. The markup lists the controls in tab order,
+// each label just before the field it names, so that the keyboard and a screen reader meet them
+// in the order the window has them, with no tabindex.
+#include "ui/form1_description.h"
+#include "ui/title_rule.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Texts of the description go into markup as text, never as markup.
+std::string escapedHtml(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string escapedJson(std::string_view text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string_view handlerName(ui::Handler handler)
+{
+    switch (handler) {
+    case ui::Handler::None: return "";
+    case ui::Handler::btnPlusClick: return "btnPlusClick";
+    case ui::Handler::btnMinusClick: return "btnMinusClick";
+    case ui::Handler::btnMalClick: return "btnMalClick";
+    case ui::Handler::btnGeteiltClick: return "btnGeteiltClick";
+    case ui::Handler::btnDivisionClick: return "btnDivisionClick";
+    case ui::Handler::btnRestClick: return "btnRestClick";
+    }
+    return "";
+}
+
+std::string_view kindName(ui::ControlKind kind)
+{
+    switch (kind) {
+    case ui::ControlKind::Label: return "label";
+    case ui::ControlKind::Edit: return "edit";
+    case ui::ControlKind::Button: return "button";
+    }
+    return "";
+}
+
+void appendControl(std::string& html, const ui::ControlDescription& c)
+{
+    const std::string id = escapedHtml(c.name);
+    switch (c.kind) {
+    case ui::ControlKind::Label:
+        html += "<label id=\"" + id + "\" class=\"label\"";
+        if (!c.labelFor.empty())
+            html += " for=\"" + escapedHtml(c.labelFor) + "\"";
+        html += ">" + escapedHtml(c.caption) + "</label>\n";
+        break;
+    case ui::ControlKind::Edit:
+        html += "<input id=\"" + id + "\" class=\"edit\" type=\"text\" autocomplete=\"off\" spellcheck=\"false\""
+                " autocapitalize=\"off\"";
+        if (c.readOnly)
+            html += " readonly";
+        if (!c.accessibleName.empty())
+            html += " aria-label=\"" + escapedHtml(c.accessibleName) + "\"";
+        html += ">\n";
+        break;
+    case ui::ControlKind::Button:
+        html += "<button id=\"" + id + "\" class=\"button\" type=\"button\"";
+        if (!c.accessibleName.empty() && c.accessibleName != c.caption)
+            html += " aria-label=\"" + escapedHtml(c.accessibleName) + "\"";
+        if (!c.accessibleDescription.empty())
+            html += " aria-description=\"" + escapedHtml(c.accessibleDescription) + "\"";
+        html += ">" + escapedHtml(c.caption) + "</button>\n";
+        break;
+    }
+}
+
+std::string formMarkup(const ui::FormDescription& form)
+{
+    std::string html;
+    const auto labelsOf = [&](std::string_view name) {
+        for (const ui::ControlDescription& c : form.controls) {
+            if (c.kind == ui::ControlKind::Label && c.labelFor == name)
+                appendControl(html, c);
+        }
+    };
+    for (const ui::ControlDescription* c : ui::tabOrder(form)) {
+        labelsOf(c->name);
+        appendControl(html, *c);
+    }
+    // What the keyboard never reaches and no label names is shown all the same.
+    for (const ui::ControlDescription& c : form.controls) {
+        const bool labelOfAField = c.kind == ui::ControlKind::Label && !c.labelFor.empty()
+                                   && ui::findControl(form, c.labelFor) != nullptr
+                                   && ui::findControl(form, c.labelFor)->tabOrder >= 0;
+        if (c.tabOrder < 0 && !labelOfAField)
+            appendControl(html, c);
+    }
+    return html;
+}
+
+std::string px(int value)
+{
+    return std::to_string(value) + "px";
+}
+
+std::string formStyle(const ui::FormDescription& form)
+{
+    std::string css = "/* Generated from Form1's description by form1-page. */\n";
+    css += ".form { width: " + px(form.bounds.width) + "; height: " + px(form.bounds.height) + ";\n";
+    // The font's height as the description gives it (negative: the characters without their
+    // internal leading) is what CSS calls the font size.
+    css += "  font-family: \"" + std::string(form.fontName)
+           + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif;\n";
+    css += "  font-size: " + px(form.fontHeight < 0 ? -form.fontHeight : form.fontHeight) + "; }\n";
+    int right = 0;
+    int bottom = 0;
+    for (const ui::ControlDescription& c : form.controls) {
+        css += "#" + std::string(c.name) + " { left: " + px(c.bounds.left) + "; top: " + px(c.bounds.top)
+               + "; width: " + px(c.bounds.width) + "; height: " + px(c.bounds.height) + "; }\n";
+        right = std::max(right, c.bounds.left + c.bounds.width);
+        bottom = std::max(bottom, c.bounds.top + c.bounds.height);
+    }
+    // Scroll bars appear when the window is smaller than the area its controls occupy.
+    css += ".controls { width: " + px(right) + "; height: " + px(bottom) + "; }\n";
+    return css;
+}
+
+std::string formJson(const ui::FormDescription& form, std::string_view title)
+{
+    std::ostringstream json;
+    const auto bounds = [](const ui::Bounds& b) {
+        return "{\"left\":" + std::to_string(b.left) + ",\"top\":" + std::to_string(b.top)
+               + ",\"width\":" + std::to_string(b.width) + ",\"height\":" + std::to_string(b.height) + "}";
+    };
+    json << "{\"name\":" << escapedJson(form.name) << ",\"caption\":" << escapedJson(form.caption)
+         << ",\"title\":" << escapedJson(title) << ",\"bounds\":" << bounds(form.bounds) << ",\"controls\":[";
+    bool first = true;
+    for (const ui::ControlDescription& c : form.controls) {
+        json << (first ? "\n" : ",\n") << "{\"name\":" << escapedJson(c.name) << ",\"kind\":\"" << kindName(c.kind)
+             << "\",\"bounds\":" << bounds(c.bounds) << ",\"caption\":" << escapedJson(c.caption)
+             << ",\"tabOrder\":" << c.tabOrder << ",\"readOnly\":" << (c.readOnly ? "true" : "false")
+             << ",\"accessibleName\":" << escapedJson(c.accessibleName)
+             << ",\"accessibleDescription\":" << escapedJson(c.accessibleDescription)
+             << ",\"labelFor\":" << escapedJson(c.labelFor) << ",\"onClick\":\"" << handlerName(c.onClick) << "\"}";
+        first = false;
+    }
+    json << "\n]}\n";
+    return json.str();
+}
+
+std::string replaced(std::string text, std::string_view marker, std::string_view by)
+{
+    const auto at = text.find(marker);
+    if (at != std::string::npos)
+        text.replace(at, marker.size(), by);
+    return text;
+}
+
+bool writeFile(const char* path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    out.close();
+    if (!out) {
+        std::cerr << "form1-page: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::cerr << "usage: form1-page TEMPLATE INDEX_HTML FORM1_CSS FORM1_JSON\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        std::cerr << "form1-page: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    if (page.find("@FORM1@") == std::string::npos || page.find("@TITLE@") == std::string::npos) {
+        std::cerr << "form1-page: " << argv[1] << " has no @FORM1@ or no @TITLE@\n";
+        return 1;
+    }
+    // The page goes by the program's name, as the window's application does by its executable's.
+    const std::u16string title16 = ui::applicationTitle(u"rechner", u"/", [](std::u16string_view text) {
+        std::u16string lower(text);
+        for (char16_t& c : lower) {
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c - u'A' + u'a');
+        }
+        return lower;
+    });
+    // The name is ASCII, and so is its title.
+    const std::string title(title16.begin(), title16.end());
+
+    const ui::FormDescription& form = ui::form1Description();
+    std::string html = replaced(page, "@FORM1@", formMarkup(form));
+    while (html.find("@TITLE@") != std::string::npos)
+        html = replaced(html, "@TITLE@", escapedHtml(title));
+    html = replaced(html, "@CAPTION@", escapedHtml(form.caption));
+    return writeFile(argv[2], html) && writeFile(argv[3], formStyle(form)) && writeFile(argv[4], formJson(form, title))
+               ? 0
+               : 1;
+}
