@@ -12,6 +12,8 @@
 //   them as the system's dialogs do: Tab and Shift+Tab, the arrow keys on a button, Enter and
 //   Space on a focused button. No button is the default one: Enter in a field does nothing.
 // - A window made smaller than the area its controls occupy gets scroll bars.
+// - A control's identifier (GetDlgCtrlID) is 100 plus its place in the description, so a
+//   program outside (the tests' probe, assistive tools) can tell the controls apart.
 #pragma once
 
 #include "ui/form1_description.h"
