@@ -56,8 +56,9 @@ export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset LC_ALL LC_CTYPE LC_MESSAGES LC_NUMERIC WAYLAND_DISPLAY
 export LANG=$user_locale
 
+probe_in=''
 cleanup() {
-  exec {probe_in}>&- 2>/dev/null
+  [[ -n "$probe_in" ]] && exec {probe_in}>&-
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null
   "$wineserver" -k 2>/dev/null
   local pid
