@@ -128,14 +128,8 @@ fail() {
 soak_reports=${RECHNER_SOAK_REPORTS:-10000}
 time_limit=50
 [[ "$case_name" == soak-memory ]] && time_limit=$((50 + soak_reports / 40))
-(
-  exec </dev/null >/dev/null 2>&1
-  sleep "$time_limit" &
-  sleep_pid=$!
-  trap 'kill $sleep_pid; wait $sleep_pid; exit 0' TERM
-  wait $sleep_pid && kill -USR1 $$
-) &
-watchdog_pid=$!
+source "$(dirname "$0")/watchdog.sh"
+start_watchdog "$time_limit"
 
 # --- a private display and a window manager -----------------------------------------------
 # Keep the window manager and the program away from the user's own settings.

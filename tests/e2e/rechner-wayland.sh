@@ -43,14 +43,8 @@ fail() {
   exit 1
 }
 trap 'fail "the test ran out of time"' USR1
-(
-  exec </dev/null >/dev/null 2>&1
-  sleep 50 &
-  sleep_pid=$!
-  trap 'kill $sleep_pid; wait $sleep_pid; exit 0' TERM
-  wait $sleep_pid && kill -USR1 $$
-) &
-watchdog_pid=$!
+source "$(dirname "$0")/watchdog.sh"
+start_watchdog 50
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
 export XDG_RUNTIME_DIR="$work/run"
