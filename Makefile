@@ -5,7 +5,8 @@
 # Others: make build, make test-sanitize (the tests under ASan and UBSan), make bench, make deb,
 # make test-package (builds the Debian packages and checks them: lintian, contents, manuals),
 # make test-aarch64 and make test-windows (cross builds of the core, rechner-eval and their tests,
-# run under qemu-user and wine).
+# run under qemu-user and wine; for Windows also the window, rechner.exe), make dist-windows
+# (build-mingw/rechner-<version>-win64.zip), make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
 # (the core's tests and rechner-eval under node, the page in headless Chromium).
 
@@ -17,7 +18,7 @@ BUILD_WEB    ?= build-web
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize test-aarch64 test-windows web test-web bench bench-startup deb test-package clean
+.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize test-aarch64 test-windows dist-windows web test-web bench bench-startup bench-startup-windows deb test-package clean
 
 all: build
 
@@ -41,9 +42,13 @@ test-sanitize: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -LE package
 
-# Cross builds: no window, no benchmarks. Their evaluator must answer with the native one's bytes.
-CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRECHNER_GUI=OFF -DRECHNER_BENCH=OFF \
+# Cross builds: no benchmarks, and a window only for Windows (the system's own controls; the
+# native build's Qt window is compared with it). Their evaluator must answer with the native
+# one's bytes.
+CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRECHNER_BENCH=OFF \
               -DRECHNER_NATIVE_EVAL=$(abspath $(BUILD))/cli/rechner-eval $(CMAKE_FLAGS)
+WINDOWS_FLAGS = --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake $(CROSS_FLAGS) -DRECHNER_GUI=ON \
+                -DRECHNER_NATIVE_QT_FORM_DUMP=$(abspath $(BUILD))/tests/frontends/qt_form_dump
 
 deps-cross:
 	@scripts/install-deps scripts/debian-packages-cross.txt
@@ -52,14 +57,20 @@ native-eval: deps-cross $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval
 
 test-aarch64: deps-cross native-eval
-	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLAGS)
+	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLAGS) -DRECHNER_GUI=OFF
 	cmake --build $(BUILD_AARCH64) -j $(JOBS)
 	cd $(BUILD_AARCH64) && ctest --output-on-failure -j $(JOBS)
 
 test-windows: deps-cross native-eval
-	cmake -S . -B $(BUILD_MINGW) --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake $(CROSS_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target qt_form_dump
+	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
 	cmake --build $(BUILD_MINGW) -j $(JOBS)
 	cd $(BUILD_MINGW) && ctest --output-on-failure -j $(JOBS)
+
+dist-windows: deps-cross native-eval
+	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
+	cmake --build $(BUILD_MINGW) -j $(JOBS)
+	cd $(BUILD_MINGW) && cpack --config CPackConfig.cmake
 
 # WebAssembly with Debian's emscripten. Its optimiser needs node modules where only Debian's own
 # node looks for them.
@@ -84,6 +95,11 @@ test-web: deps deps-web $(BUILD)/CMakeCache.txt $(BUILD_WEB)/CMakeCache.txt
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 bench-startup: build ; @bench/startup/startup-bench $(BUILD)
+bench-startup-windows: deps-cross native-eval
+	cmake --build $(BUILD) -j $(JOBS) --target startup_probe
+	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
+	cmake --build $(BUILD_MINGW) -j $(JOBS) --target rechner startup_baseline_win32
+	@bench/startup/startup-bench --windows $(BUILD_MINGW) $(BUILD)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB

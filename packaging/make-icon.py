@@ -8,6 +8,10 @@ PNGs at 16, 24, 32, 48, 64, 128 and 256 pixels, in the hicolor layout of the ico
 
     packaging/make-icon.py app/icons/hicolor
 
+and, for the Windows program's icon resource, one .ico file with the same sizes:
+
+    packaging/make-icon.py --ico app/icons/rechner.ico
+
 At 32 pixels and its multiples every rectangle falls on whole pixels and the picture keeps its
 pixel-art look (the 32 pixel one is a 16-colour indexed PNG); at 16, 24 and 48 each pixel takes
 the colours of the rectangles in the share that they cover it. The files are committed, so
@@ -183,6 +187,56 @@ def png(pixels):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+def ico(shapes):
+    """A Windows icon with every size: up to 64 pixels as uncompressed bitmaps, which every
+    version of Windows reads (the 32 pixel one in 16 colours, as the program's main icon always
+    was), larger ones as PNG."""
+    from fractions import Fraction
+    images = []
+    for size in SIZES:
+        pixels = render(shapes, size)
+        if size > 64:
+            images.append((size, 32, png(pixels)))
+            continue
+        # Bottom-up rows; the AND mask is 1 where the pixel is clear, rows padded to 32 bits.
+        mask_row = (size + 31) // 32 * 4
+        mask = bytearray()
+        for row in reversed(pixels):
+            bits = bytearray(mask_row)
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bits
+        lookup = {tuple(Fraction(c, 255) for c in p): i for i, p in enumerate(PALETTE) if i != CLEAR}
+        if size == GRID and all(a == 0 or (a == 1 and (r, g, b) in lookup) for row in pixels for r, g, b, a in row):
+            colours = bytearray()
+            for row in reversed(pixels):
+                cells = [0 if a == 0 else lookup[(r, g, b)] for r, g, b, a in row]
+                colours += bytes(cells[i] << 4 | cells[i + 1] for i in range(0, size, 2))
+            palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE)
+            header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, len(colours) + len(mask), 0, 0, 16, 0)
+            images.append((size, 4, header + palette + bytes(colours) + bytes(mask)))
+            continue
+        colours = bytearray()
+        for row in reversed(pixels):
+            for r, g, b, a in row:
+                if a == 0:
+                    colours += bytes(4)
+                else:
+                    colours += bytes(int(v * 255 + Fraction(1, 2)) for v in (b / a, g / a, r / a, a))
+        header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(colours) + len(mask), 0, 0, 0, 0)
+        images.append((size, 32, header + bytes(colours) + bytes(mask)))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    data = b""
+    for size, bits, image in images:
+        colour_count = 16 if bits == 4 else 0
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colour_count, 0, 1, bits, len(image), offset)
+        offset += len(image)
+        data += image
+    return directory + data
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as out:
@@ -190,8 +244,11 @@ def write(path, data):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--ico":
+        write(sys.argv[2], ico(drawing()))
+        return
     if len(sys.argv) != 2:
-        sys.exit("usage: make-icon.py HICOLOR-DIRECTORY")
+        sys.exit("usage: make-icon.py HICOLOR-DIRECTORY | make-icon.py --ico FILE.ico")
     root = sys.argv[1]
     shapes = drawing()
     write(os.path.join(root, "scalable", "apps", NAME + ".svg"), svg(shapes).encode())

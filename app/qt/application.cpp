@@ -47,6 +47,7 @@ TApplication::TApplication(ToolkitStart& start)
 
 TApplication::~TApplication()
 {
+    delete report_;
     mainForm_.reset();
     SetExceptionHandler({});
     Application = nullptr;
@@ -109,9 +110,20 @@ void TApplication::HandleException(QObject*)
 void TApplication::ShowException(const ui::Exception& error)
 {
     QPointer<QWidget> focus = focusWidget();
-    QWidget* owner = activeWindow() ? activeWindow() : mainForm_.get();
-    TErrorReport report(title_, QString::fromStdString(calc::reportText(error.message())), owner);
-    report.exec();
+    const QString text = QString::fromStdString(calc::reportText(error.message()));
+    // One report at a time: the box is modal and every control refuses input while it is open,
+    // so this only happens if an error escapes some other event meanwhile.
+    if (report_ && report_->isVisible()) {
+        qWarning("error while an error report is open: %s", qPrintable(text));
+        return;
+    }
+    if (!report_ || report_->parentWidget() != mainForm_.get()) {
+        delete report_;
+        report_ = new TErrorReport(title_, text, mainForm_.get());
+    } else {
+        report_->SetReport(title_, text);
+    }
+    report_->exec();
     if (focus) {
         focus->activateWindow();
         focus->setFocus(Qt::ActiveWindowFocusReason);

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 
 #include <memory>
 
 struct ToolkitStart;
+class TErrorReport;
 
 namespace ui {
 class Exception;
@@ -61,6 +63,8 @@ private:
     QString title_;
     QTranslator qtTexts_;
     std::unique_ptr<QWidget> mainForm_;
+    // The one error report box, made for the first report (see TErrorReport).
+    QPointer<TErrorReport> report_;
 };
 
 // The application object while it exists.

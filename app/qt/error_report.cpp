@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "app/qt/error_report.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,15 +53,38 @@ void appendShown(const QString& text, qsizetype from, qsizetype to, qsizetype lo
 
 }  // namespace
 
-TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget* owner)
-    : QMessageBox(owner), text_(text)
+TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget* owner) : QMessageBox(owner)
 {
     setIcon(QMessageBox::Critical);
-    setWindowTitle(caption);
     setStandardButtons(QMessageBox::Ok);
     // The format first: text set before it would be taken for markup if it looked like some.
     setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetReport(caption, text);
+}
 
+void TErrorReport::SetReport(const QString& caption, const QString& text)
+{
+    setWindowTitle(caption);
+    // QMessageBox leaves room beside the caption for a window manager's buttons. On Wayland Qt
+    // draws the frame itself: the caption centred, an icon on the left and three buttons on the
+    // right, about 80 pixels each side, and a narrow box ("Integerüberlauf.") cut "rechner" to
+    // "rechn". A spacer of no height across the top row keeps the box wide enough.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid && !captionRoom_) {
+            captionRoom_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+            grid->addItem(captionRoom_, 0, 0, 1, grid->columnCount());
+        }
+        if (captionRoom_) {
+            const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+            captionRoom_->changeSize(metrics.horizontalAdvance(caption) + 2 * 90, 0, QSizePolicy::Minimum,
+                                     QSizePolicy::Minimum);
+            grid->invalidate();
+        }
+    }
+    text_ = text;
+    wholePosition_.clear();
     QString shown;
     if (text.size() <= longestShown) {
         appendShown(text, 0, text.size(), longestUnbrokenWord, shown, wholePosition_);
@@ -72,10 +99,11 @@ TErrorReport::TErrorReport(const QString& caption, const QString& text, QWidget*
     }
     wholePosition_.push_back(text.size());
     QMessageBox::setText(shown);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    if (shown != text) {
-        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->removeEventFilter(this);
+        label->setAccessibleName(QString());
+        if (shown != text) {
             label->installEventFilter(this);
             label->setAccessibleName(QString(shown).remove(breakOpportunity));
         }

@@ -23,11 +23,17 @@ class QLabel;
 //   box, at about 10 ms per thousand characters, so a megabyte would freeze the program for
 //   minutes, and a line that long cannot be read on screen anyway. A selection that takes in
 //   the "…" takes in everything it stands for.
+//
+// One box serves every report of a program (SetReport gives it the next caption and text): a
+// box made and destroyed for each report left about 1.5 KB behind in Qt on X11 every time.
 class TErrorReport : public QMessageBox {
     Q_OBJECT
 
 public:
     TErrorReport(const QString& caption, const QString& text, QWidget* owner);
+
+    // The next report's caption and text, as a new box would show them.
+    void SetReport(const QString& caption, const QString& text);
 
     // The whole text, as given; QMessageBox::text() holds what is shown.
     const QString& fullText() const { return text_; }
@@ -49,6 +55,8 @@ private:
     QString selectedText(const QLabel* label) const;
 
     QString text_;
+    // On Wayland: room for the caption in the frame Qt draws (see SetReport).
+    class QSpacerItem* captionRoom_ = nullptr;
     // For each position in the shown text (and its end), the position in the whole text.
     std::vector<qsizetype> wholePosition_;
 };

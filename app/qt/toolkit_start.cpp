@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/qt/toolkit_start.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <QMessageLogContext>
@@ -30,13 +32,33 @@ QString quotedVariable(const char* name)
     return value;
 }
 
+// Qt's Wayland platform comes in a package of its own (qt6-wayland); without it a Wayland
+// session without X11 looks like a display that cannot be reached.
+bool waylandPluginInstalled()
+{
+    QStringList places = QCoreApplication::libraryPaths();
+    for (QString& place : places)
+        place += QStringLiteral("/platforms");
+    if (const QString extra = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !extra.isEmpty())
+        places << extra;
+    for (const QString& place : std::as_const(places)) {
+        if (!QDir(place).entryList({QStringLiteral("*qwayland*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString failedStartMessage()
 {
     const QString platform = quotedVariable("QT_QPA_PLATFORM");
     const QString display = quotedVariable("DISPLAY");
     const QString wayland = quotedVariable("WAYLAND_DISPLAY");
+    const bool wantsWayland = platform.startsWith(QLatin1String("wayland"))
+                              || (platform.isEmpty() && display.isEmpty() && !wayland.isEmpty());
     QString reason;
-    if (!platform.isEmpty())
+    if (wantsWayland && !waylandPluginInstalled())
+        reason = QStringLiteral("für Wayland fehlt Qts Plattform-Plugin \"wayland\" (Paket qt6-wayland)");
+    else if (!platform.isEmpty())
         reason = QStringLiteral("die Plattform \"%1\" (QT_QPA_PLATFORM) lässt sich nicht starten").arg(platform);
     else if (display.isEmpty() && wayland.isEmpty())
         reason = QStringLiteral("keine Anzeige, weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt");

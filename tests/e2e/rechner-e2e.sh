@@ -7,7 +7,8 @@
 #   rechner-e2e.sh RECHNER CASE
 #
 # CASE is one of
-#   sum           2 + 3 shows "5,00"; closing the window ends the program with exit code 0
+#   sum           2 + 3 shows "5,00"; closing the window ends the program with exit code 0; the
+#                 window's class (WM_CLASS) is the desktop entry's StartupWMClass
 #   error         both fields empty: an error report titled "rechner" appears, Return closes
 #                 it, the output field keeps its earlier result, and the window works on
 #   paste         "5\n" copied as from a terminal, pasted into x1: 5 + 1 shows "6,00"
@@ -19,9 +20,20 @@
 #                 the path's first 255 characters
 #   resolution    at "Xft.dpi: 192" the outer window stays 696 x 480 at 192,114 and the
 #                 controls, twice as large, still compute
-#   no-display    without any display: status 1 and one line on standard error (no Xvfb)
+#   soak-memory   error reports opened by Space and closed by Return, as fast as X delivers
+#                 them: after a warm-up of 300, another RECHNER_SOAK_REPORTS (default 10000)
+#                 leave the resident memory within 64 KB of where it was
+#   orca          the screen reader Orca, driven by keys alone as a blind user does: what Orca
+#                 would speak (its debug output; the speech server has a module that synthesises
+#                 nothing) names the window, each field by its label with its whole contents,
+#                 each button, the result after Space with the focus staying on the button, the
+#                 read-only output field, and an error report, with the focus back on the
+#                 button after Return and after Escape
+#   no-display    without any display: status 1 and one line on standard error that names the
+#                 cause, among them Qt's Wayland plugin missing (no Xvfb)
 #
-# Every wait is bounded, and a watchdog ends the whole run well inside a minute, so a
+# Every wait is bounded, and a watchdog ends the whole run well inside a minute (the soak's
+# after its reports have had 25 ms each), so a
 # missing window or a stuck program fails the test instead of hanging it.
 # With RECHNER_E2E_SCREENSHOT=FILE the sum case also saves a picture of the framed window
 # after the calculation (that is how docs/screenshot.png is made).
@@ -50,35 +62,48 @@ fi
 
 # Without any display: one line on standard error and status 1, not Qt's abort (134, core).
 if [[ "$case_name" == no-display ]]; then
-  check_failed_start() {  # WHAT, then the environment changes for env
-    local what=$1 out rc lines
-    shift
+  check_failed_start() {  # WHAT, WORDS THE LINE MUST HOLD, then the environment changes for env
+    local what=$1 words=$2 out rc lines
+    shift 2
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 \
-          timeout 20 "$rechner" 2>&1 >/dev/null)
+          timeout 20 "${program:-$rechner}" 2>&1 >/dev/null)
     rc=$?
     lines=$(printf '%s' "$out" | grep -c '')
     [[ $rc -eq 1 ]] || { echo "FAIL: $what: exit status $rc, expected 1; it wrote: $out"; exit 1; }
     [[ $lines -eq 1 && "$out" == "rechner: Das Fenster kann nicht geöffnet werden: "* ]] ||
       { echo "FAIL: $what: expected one line on standard error, got $lines: $out"; exit 1; }
+    [[ "$out" == *"$words"* ]] || { echo "FAIL: $what: the line does not say \"$words\": $out"; exit 1; }
     echo "ok: $what: status 1, \"$out\""
   }
-  check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" QT_QPA_PLATFORM=
-  check_failed_start "a display that is not there" DISPLAY=:65432
-  check_failed_start "an unknown platform" QT_QPA_PLATFORM=keine
-  check_failed_start "a display name over two lines" DISPLAY=$':1\n2'
+  check_failed_start "no DISPLAY, no WAYLAND_DISPLAY" "weder DISPLAY noch WAYLAND_DISPLAY" QT_QPA_PLATFORM=
+  check_failed_start "a display that is not there" '":65432" ist nicht erreichbar' DISPLAY=:65432
+  check_failed_start "an unknown platform" '"keine" (QT_QPA_PLATFORM)' QT_QPA_PLATFORM=keine
+  check_failed_start "a display name over two lines" '":1?2" ist nicht erreichbar' DISPLAY=$':1\n2'
+  check_failed_start "a Wayland display that is not there" '"rechner-fehlt" (WAYLAND_DISPLAY) ist nicht erreichbar' \
+    WAYLAND_DISPLAY=rechner-fehlt XDG_RUNTIME_DIR=/nonexistent
+  # Qt's Wayland plugin missing: a copy whose qt.conf shows Qt a plugin folder without it.
+  work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/bin" "$work/plugins/platforms"
+  cp "$rechner" "$work/bin/rechner"
+  printf '[Paths]\nPlugins=%s\n' "$work/plugins" >"$work/bin/qt.conf"
+  program=$work/bin/rechner check_failed_start "only WAYLAND_DISPLAY, without Qt's Wayland plugin" \
+    'fehlt Qts Plattform-Plugin "wayland" (Paket qt6-wayland)' WAYLAND_DISPLAY=wayland-0
+  program=$work/bin/rechner check_failed_start "QT_QPA_PLATFORM=wayland, without Qt's Wayland plugin" \
+    'fehlt Qts Plattform-Plugin "wayland" (Paket qt6-wayland)' QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-0
   echo "PASS: $case_name"
   exit 0
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rechner-e2e.XXXXXX")
-xvfb_pid='' wm_pid='' bus_pid='' app_pid='' watchdog_pid='' marker_pid=''
+xvfb_pid='' wm_pid='' bus_pid='' app_pid='' watchdog_pid='' marker_pid='' orca_pid='' a11y_bus_pid=''
 
 cleanup() {
   local pid
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$orca_pid" "$a11y_bus_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
   done
-  for pid in "$app_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
+  for pid in "$app_pid" "$orca_pid" "$a11y_bus_pid" "$marker_pid" "$wm_pid" "$xvfb_pid" "$bus_pid" "$watchdog_pid"; do
     [[ -n "$pid" ]] && wait "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -100,14 +125,11 @@ fail() {
 }
 
 # Ends this script (through the USR1 trap, which cleans up) if the run takes too long.
-(
-  exec </dev/null >/dev/null 2>&1
-  sleep 50 &
-  sleep_pid=$!
-  trap 'kill $sleep_pid; wait $sleep_pid; exit 0' TERM
-  wait $sleep_pid && kill -USR1 $$
-) &
-watchdog_pid=$!
+soak_reports=${RECHNER_SOAK_REPORTS:-10000}
+time_limit=50
+[[ "$case_name" == soak-memory ]] && time_limit=$((50 + soak_reports / 40))
+source "$(dirname "$0")/watchdog.sh"
+start_watchdog "$time_limit"
 
 # --- a private display and a window manager -----------------------------------------------
 # Keep the window manager and the program away from the user's own settings.
@@ -310,6 +332,12 @@ wait_for_report() {
 case "$case_name" in
   sum)
     start_rechner "$rechner"
+    # Docks find the desktop entry by the class of WM_CLASS: it must be the entry's StartupWMClass.
+    entry_class=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../../packaging/rechner.desktop.in")
+    wm_class=$(xprop -id "$window" WM_CLASS)
+    [[ -n "$entry_class" && "$wm_class" == "WM_CLASS(STRING) = \"rechner\", \"$entry_class\"" ]] ||
+      fail "the window has $wm_class, the desktop entry StartupWMClass=$entry_class"
+    echo "ok: the window's class is the desktop entry's StartupWMClass: $wm_class"
     type_into "${EDT_X1[@]}" 2
     type_into "${EDT_X2[@]}" 3
     click_at "${BTN_PLUS[@]}"
@@ -437,8 +465,138 @@ case "$case_name" in
     fi
     close_and_check_exit
     ;;
+  soak-memory)
+    start_rechner "$rechner"
+    # Both fields empty: Space on x1+x2 opens a report, Return closes it. One xdotool for many
+    # reports; a key that comes before the box has the focus is lost to the blocked window,
+    # and the next one (Space on the box's OK) closes the box, so the chain never stalls.
+    click_at "${BTN_PLUS[@]}"
+    wait_for_report
+    xdo windowactivate --sync "$found_window"
+    xdo key Return
+    reports() {
+      local i args=()
+      for ((i = 0; i < $1; i++)); do
+        args+=(key --delay 0 space sleep 0.008 key --delay 0 Return sleep 0.008)
+      done
+      timeout $((10 + $1 / 40)) xdotool "${args[@]}" || fail "xdotool could not send the keys of $1 reports"
+      sleep 0.5
+    }
+    rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status"; }
+    reports 300
+    before=$(rss)
+    reports "$soak_reports"
+    after=$(rss)
+    [[ -n "$before" && -n "$after" ]] || fail "rechner ended during the reports"
+    echo "figure: resident memory $before KB after the warm-up, $after KB after $soak_reports more reports ($((after - before)) KB)"
+    ((after - before <= 64)) || fail "the resident memory grew by $((after - before)) KB over $soak_reports reports"
+    # The chain may end with a box open (its last Return came too early): close it.
+    for _ in $(seq 50); do
+      box=''
+      for w in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+        [[ "$w" != "$window" ]] && box=$w
+      done
+      [[ -z "$box" ]] && break
+      timeout 5 xdotool windowactivate --sync "$box" key Return 2>/dev/null
+      sleep 0.2
+    done
+    [[ -z "$box" ]] || fail "an error report stayed open after the reports"
+    # Still usable: the window computes.
+    xdo windowactivate --sync "$window"
+    type_into "${EDT_X1[@]}" 2
+    type_into "${EDT_X2[@]}" 3
+    click_at "${BTN_PLUS[@]}"
+    expect_output "5,00" "2 x1+x2 3 after the reports"
+    close_and_check_exit
+    ;;
+  orca)
+    for tool in orca /usr/libexec/at-spi-bus-launcher /usr/lib/speech-dispatcher-modules/sd_dummy; do
+      command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+    done
+    # The speech server's module that synthesises nothing; it ends itself once Orca is gone.
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+    printf '%s\n' 'AddModule "dummy" "sd_dummy" ""' 'DefaultModule dummy' 'Timeout 5' \
+      >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y-bus.log" 2>&1 &
+    a11y_bus_pid=$!
+    export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=de
+    # Orca writes its debug output in blocks; the test reads it while Orca runs, so line by line.
+    mkdir -p "$work/orca-prefs"
+    cat >"$work/orca-prefs/orca-customizations.py" <<'PY'
+import orca.debug as debug
+if debug.debugFile:
+    debug.debugFile.flush()
+    debug.debugFile = open(debug.debugFile.name, "a", buffering=1)
+PY
+    orca --replace --user-prefs="$work/orca-prefs" --debug-file="$work/orca.debug" >"$work/orca.log" 2>&1 &
+    orca_pid=$!
+
+    # What Orca said, one utterance a line, from the n-th on.
+    spoken_from() {
+      sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{.*/\1/p" "$work/orca.debug" 2>/dev/null | tail -n "+$1"
+    }
+    heard=1
+    # Waits (at most 10 s) until Orca has said each of the given texts, in this order, since
+    # the last wait; what it said goes to $said.
+    expect_speech() {
+      local what=$1 i text rest found
+      shift
+      for i in $(seq 100); do
+        said=$(spoken_from "$heard")
+        rest=$said found=1
+        for text in "$@"; do
+          if [[ "$rest" == *"$text"* ]]; then rest=${rest#*"$text"}; else found=0; break; fi
+        done
+        if ((found)); then
+          heard=$((heard + $(printf '%s\n' "$said" | grep -c '')))
+          echo "ok: $what: Orca says $(printf '%s' "$said" | tr '\n' '|')"
+          return 0
+        fi
+        kill -0 "$orca_pid" 2>/dev/null || { cat "$work/orca.log"; fail "Orca ended"; }
+        sleep 0.1
+      done
+      fail "$what: Orca did not say $* ; it said: $(printf '%s' "$said" | tr '\n' '|')"
+    }
+    expect_speech "Orca started" "Bildschirmleser an."
+
+    start_rechner "$rechner"
+    expect_speech "the window and the first field" "Form1 Rahmen." "x1= Text."
+    xdo type --delay 50 12
+    xdo key Tab
+    expect_speech "Tab to x2" "x2= Text."
+    xdo type 3
+    xdo key Tab
+    expect_speech "Tab to the first button" "x1+x2 Druckknopf." "Summe von x1 und x2."
+    xdo key space
+    expect_speech "Space on x1+x2" "Benachrichtigung Ergebnis 15,00."
+    # The focus stayed on x1+x2: the next Tab goes to x1-x2.
+    xdo key Tab
+    expect_speech "Tab after the result" "x1-x2 Druckknopf."
+    for _ in 1 2 3 4; do xdo key Tab; done
+    expect_speech "Tab to Rest" "Rest Druckknopf."
+    xdo key Tab
+    expect_speech "Tab to the output field, read whole" "Ergebnis nur lesbar Text." "15,00 ausgewählt."
+    xdo key Tab
+    expect_speech "Tab round to x1, read whole" "x1= Text." "12 ausgewählt."
+    xdo key Tab
+    expect_speech "Tab to x2" "x2= Text." "3 ausgewählt."
+    xdo type 0
+    for _ in 1 2 3 4; do xdo key Tab; done
+    expect_speech "Tab to x1/x2" "x1/x2 Druckknopf."
+    for close in Return Escape; do
+      xdo key space
+      expect_speech "Space on x1/x2 with x2 = 0" "Gleitkommadivision durch Null."
+      [[ "$said" != *Benachrichtigung* ]] || fail "an error was announced as a result: $said"
+      xdo key "$close"
+      expect_speech "$close on the report" "x1/x2 Druckknopf."
+    done
+    # The output field kept the result.
+    xdo key Tab Tab Tab
+    expect_speech "Tab to the output field after the errors" "Ergebnis nur lesbar Text." "15,00 ausgewählt."
+    close_and_check_exit
+    ;;
   *)
-    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, no-display)"
+    fail "unknown case \"$case_name\" (sum, error, paste, command-line, hidden-title, long-path, resolution, soak-memory, orca, no-display)"
     ;;
 esac
 echo "PASS: $case_name"

@@ -6,8 +6,10 @@
 #
 # CHECK is one of
 #   lintian    every package passes lintian with no error and no warning
-#   contents   each package holds the files of the table below, and only rechner needs Qt
-#   desktop    the desktop entry is valid and names a program and an icon of its package
+#   contents   each package holds the files of the table below, only rechner needs Qt, and it
+#              recommends rechner-eval and Qt's Wayland platform
+#   desktop    the desktop entry is valid and names a program and an icon of its package, and
+#              the window class of that program
 #   metainfo   the AppStream metainfo is valid and lists the releases of CHANGELOG.md
 #   manuals    every manual page renders with no warning
 #   hardening  every program is PIE, with full RELRO, immediate binding, stack protector
@@ -102,6 +104,11 @@ TABLE
   for dependency in libqt6widgets6 qt6-translations-l10n fonts-dejavu-core; do
     grep -q "\b$dependency\b" <<<"$rechner_depends" || fail "rechner does not depend on $dependency"
   done
+  rechner_recommends=$(dpkg-deb -f "$(deb rechner)" Recommends)
+  echo "rechner recommends: $rechner_recommends"
+  for recommendation in rechner-eval qt6-wayland; do
+    grep -q "\b$recommendation\b" <<<"$rechner_recommends" || fail "rechner does not recommend $recommendation"
+  done
   ;;
 
 desktop)
@@ -113,6 +120,9 @@ desktop)
   [[ -x "$work/rechner/usr/bin/$(key Exec)" ]] || fail "Exec=$(key Exec) is no program of the package"
   [[ -f "$work/rechner/usr/share/icons/hicolor/scalable/apps/$(key Icon).svg" ]] || fail "Icon=$(key Icon) is no icon of the package"
   [[ "$(key StartupNotify)" == true ]] || fail "StartupNotify is not true"
+  # Docks match a window to its entry by the class of WM_CLASS, which Qt takes from the program's
+  # name: "rechner" for /usr/bin/rechner (checked on the window by the e2e test "sum").
+  [[ "$(key StartupWMClass)" == "$(key Exec)" ]] || fail "StartupWMClass=$(key StartupWMClass) is not the program's name $(key Exec)"
   for field in Name GenericName Comment Keywords; do
     [[ -n "$(key "$field")" ]] || fail "no English $field"
     [[ -n "$(key "$field\\[de\\]")" || "$field" == Name ]] || fail "no German $field"

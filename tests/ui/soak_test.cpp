@@ -210,9 +210,18 @@ private slots:
             QVERIFY2(Form1->isEnabled() && Form1->edtX1->isEnabled() && Form1->edtX2->isEnabled(), where);
         }
 
-        // No report box outlives its error.
+        // No box is left over: one report box serves every error, hidden between them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(QApplication::topLevelWidgets().size(), topLevelsBefore.size());
+        int reportBoxes = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TErrorReport*>(w)) {
+                ++reportBoxes;
+                QVERIFY(!w->isVisible());
+            } else {
+                QVERIFY(topLevelsBefore.contains(w));
+            }
+        }
+        QCOMPARE(reportBoxes, errors > 0 ? 1 : 0);
         qInfo("%d operations, %d error reports closed", steps, errors);
         // About half ended in a report, as drawn.
         if (steps >= 100)

@@ -2,6 +2,7 @@
 #include "ui/qt/tbutton.h"
 
 #include "ui/qt/error_hook.h"
+#include "ui/qt/modality.h"
 
 #include <QKeyEvent>
 
@@ -12,12 +13,24 @@ TButton::TButton(QWidget* parent) : QPushButton(parent)
 
 void TButton::Click()
 {
+    // An accessibility action or a click() from elsewhere comes here past Qt's modality.
+    if (BlockedByModal(this))
+        return;
     try {
         if (OnClick)
             OnClick(this);
     } catch (...) {
         HandleEventException(this);
     }
+}
+
+bool TButton::event(QEvent* event)
+{
+    if (IsUserInput(event) && BlockedByModal(this)) {
+        event->ignore();
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,8 @@
 // - Enter (Return or keypad Enter) on the focused button clicks it, as Space does, but not with
 //   Shift, Ctrl or Alt held. Arrow keys move the focus to the next/previous control (QPushButton
 //   already does that).
+// - While a modal window is open, it neither runs OnClick nor takes input, by any route: an
+//   accessibility action, click(), an event sent to it (modality.h).
 #pragma once
 
 #include <QPushButton>
@@ -37,5 +39,6 @@ public:
     void Click();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

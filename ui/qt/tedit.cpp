@@ -2,7 +2,11 @@
 #include "ui/qt/tedit.h"
 
 #include "ui/first_line.h"
+#include "ui/qt/accessible_edit.h"
+#include "ui/qt/announcement.h"
+#include "ui/qt/modality.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QValidator>
 
@@ -36,6 +40,8 @@ private:
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // Before anything here raises an accessibility event, which would make Qt's own accessible.
+    InstallEditAccessible();
     // QLineEdit cuts every text at 32767 characters, a paste too, without a word; the field
     // keeps whatever the user puts in, and the calculation judges it.
     setMaxLength(std::numeric_limits<int>::max());
@@ -50,6 +56,22 @@ std::string TEdit::Text() const
 void TEdit::SetText(const std::string& text)
 {
     setText(QString::fromStdString(text));
+    // Only the program writes into a read-only field, to tell the user something; a screen
+    // reader would not say it while the focus is elsewhere.
+    if (isReadOnly()) {
+        const QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
+        const QString name = self ? self->text(QAccessible::Name) : accessibleName();
+        Announce(this, name.isEmpty() ? this->text() : name + u' ' + this->text());
+    }
+}
+
+bool TEdit::event(QEvent* event)
+{
+    if (IsUserInput(event) && BlockedByModal(this)) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)

@@ -10,6 +10,9 @@
 // - One line only: of a text with line breaks that comes in (pasted, dropped, from an input
 //   method, set) only the first line is kept. QLineEdit would keep the breaks and show them as
 //   nothing, so "5" copied from a terminal ("5\n") would look right and fail to compute.
+// - A text the program sets into a read-only field (SetText) is announced to assistive
+//   technology with the field's name before it ("Ergebnis 15,00"), as the focus stays elsewhere.
+// - While a modal window is open, input sent to it by any route is refused (modality.h).
 // A read-only TEdit still takes the focus, so its text can be selected and copied.
 #pragma once
 
@@ -27,5 +30,6 @@ public:
     void SetText(const std::string& text);
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 };

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// One text for a realised form, whatever toolkit realised it, so that front ends can be
+// compared with each other and with the description:
+//
+//   form Form1 LEFT TOP WIDTH HEIGHT "CAPTION"                        the outer window
+//   control NAME KIND LEFT TOP WIDTH HEIGHT TAB READ-ONLY "TEXT"      one line per control
+//
+// KIND is Label, Edit or Button; places are in the client area. A label sizes itself to its text
+// in the font the toolkit has (as the platform's labels do), so its size is written "auto". TAB
+// is the control's place in
+// the keyboard's order ("-" for none); READ-ONLY is "read-only" or "-". Control lines are
+// sorted, so the order in which a toolkit lists its children does not matter. form_probe.exe
+// writes the same text for the Win32 window.
+#pragma once
+
+#include "ui/form1_description.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct RealisedControl {
+    std::string name;
+    std::string_view kind;
+    ui::Bounds bounds;
+    int tab;  // -1: not reached by the keyboard
+    bool readOnly;
+    std::string text;
+};
+
+inline std::string_view kindName(ui::ControlKind kind)
+{
+    switch (kind) {
+    case ui::ControlKind::Label: return "Label";
+    case ui::ControlKind::Edit: return "Edit";
+    case ui::ControlKind::Button: return "Button";
+    }
+    return "?";
+}
+
+inline void writeFormDump(std::ostream& out, std::string_view name, ui::Bounds outer, std::string_view caption,
+                          const std::vector<RealisedControl>& controls)
+{
+    out << "form " << name << ' ' << outer.left << ' ' << outer.top << ' ' << outer.width << ' ' << outer.height
+        << " \"" << caption << "\"\n";
+    std::vector<std::string> lines;
+    for (const RealisedControl& c : controls) {
+        std::ostringstream line;
+        line << "control " << c.name << ' ' << c.kind << ' ' << c.bounds.left << ' ' << c.bounds.top << ' ';
+        if (c.kind == "Label")
+            line << "auto auto ";
+        else
+            line << c.bounds.width << ' ' << c.bounds.height << ' ';
+        line << (c.tab >= 0 ? std::to_string(c.tab) : "-") << ' '
+             << (c.readOnly ? "read-only" : "-") << " \"" << c.text << '"';
+        lines.push_back(line.str());
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const std::string& line : lines)
+        out << line << '\n';
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// The Qt window as it is realised (form_dump.h): its widgets, where they are, what they show,
+// the order the keyboard takes through them. Run on Qt's offscreen platform at 96 dpi.
+#include "tests/frontends/form_dump.h"
+#include "ui/qt/form1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    TForm1 form;
+    form.show();
+    QApplication::processEvents();
+
+    std::vector<QWidget*> keyboardOrder;
+    for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            keyboardOrder.push_back(w);
+    }
+
+    std::vector<RealisedControl> controls;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        std::string_view kind;
+        std::string text;
+        bool readOnly = false;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            kind = "Label";
+            text = label->text().toStdString();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            kind = "Edit";
+            text = edit->text().toStdString();
+            readOnly = edit->isReadOnly();
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            kind = "Button";
+            text = button->text().toStdString();
+        } else {
+            continue;
+        }
+        const QPoint at = w->mapTo(&form, QPoint(0, 0));
+        const auto tab = std::find(keyboardOrder.begin(), keyboardOrder.end(), w);
+        controls.push_back({w->objectName().toStdString(), kind, {at.x(), at.y(), w->width(), w->height()},
+                            tab == keyboardOrder.end() ? -1 : static_cast<int>(tab - keyboardOrder.begin()),
+                            readOnly, text});
+    }
+    const QRect outer = form.frameGeometry();
+    writeFormDump(std::cout, form.objectName().toStdString(), {outer.x(), outer.y(), outer.width(), outer.height()},
+                  form.windowTitle().toStdString(), controls);
+    return 0;
+}

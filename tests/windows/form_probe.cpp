@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: MIT
+// form_probe.exe: looks at a running rechner.exe from outside, as another program on the same
+// desktop does, and answers a test script's questions about it. One command per line on
+// standard input, one answer per line on standard output (a dump ends with "end"), so a script
+// starts it once per wine session:
+//
+//   find                  waits for the window "Form1" (class TForm1): "ok" or "none"
+//   dump                  the realised form (tests/frontends/form_dump.h), then "end"
+//   rect NAME             a control's (or Form1's) rectangle on the screen: left top right bottom
+//   text NAME             a control's text
+//   wait-text NAME TEXT   waits until the control shows TEXT; answers the text it shows then
+//   focus                 the name of the control with the keyboard focus ("-" for none)
+//   wait-focus NAME       waits until NAME has the focus; answers the focused control's name
+//   report                waits for an error report: "caption|text|owner|form" where owner is
+//                         "Form1" when Form1 owns it and form is "disabled" while Form1 takes
+//                         no input; "none" when none opens
+//   no-report             "none" when no report is open, else its caption and text as above
+//   wait-closed           waits until the report is gone: "closed" or "open"
+//   fill NAME N C         sets the control's text to N times the character C, as a paste would
+//   length                the length of the open report's text (UTF-16 units), and whether the
+//                         box lies on the screen: "N on the screen"
+//   set-dpi N             the resolution the next programs started get (wine's LogPixels)
+//   set-decimal C         the user's decimal separator, announced to every window as a change
+//                         of the regional settings (WM_SETTINGCHANGE "intl")
+//   quit                  ends the probe
+//
+// A control is named by its identifier, which the window gives as 100 plus its place in the
+// description. Waits give up after 10 seconds.
+#include "tests/frontends/form_dump.h"
+#include "ui/form1_description.h"
+#include "ui/win32/text.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstControlId = 100;
+constexpr DWORD kPatienceMs = 10000;
+
+const ui::FormDescription& form = ui::form1Description();
+HWND form1 = nullptr;
+
+std::wstring textOf(HWND window)
+{
+    // Through WM_GETTEXT: GetWindowText does not ask a window of another process.
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::string nameOf(HWND window)
+{
+    if (window == form1)
+        return std::string(form.name);
+    if (!window || GetParent(window) != form1)
+        return "-";
+    const auto index = GetDlgCtrlID(window) - kFirstControlId;
+    if (index < 0 || static_cast<std::size_t>(index) >= form.controls.size())
+        return "?";
+    return std::string(form.controls[static_cast<std::size_t>(index)].name);
+}
+
+HWND controlNamed(const std::string& name)
+{
+    if (name == form.name)
+        return form1;
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        if (form.controls[i].name == name)
+            return GetDlgItem(form1, kFirstControlId + static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+template <class Condition>
+bool waitFor(Condition condition)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > kPatienceMs)
+            return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+// The kind as the description names it, from the system's class.
+std::string_view kindOf(HWND control)
+{
+    const std::wstring name = classOf(control);
+    if (lstrcmpiW(name.c_str(), L"Edit") == 0)
+        return "Edit";
+    if (lstrcmpiW(name.c_str(), L"Button") == 0)
+        return "Button";
+    if (lstrcmpiW(name.c_str(), L"Static") == 0)
+        return "Label";
+    return "?";
+}
+
+// As tests/frontends/form_dump.h writes it, from what the window shows.
+void dump()
+{
+    RECT outer{};
+    GetWindowRect(form1, &outer);
+    std::vector<RealisedControl> controls;
+    // The keyboard goes through the children in their order, stopping at tab stops.
+    int tab = 0;
+    for (HWND child = GetWindow(form1, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto style = GetWindowLongPtrW(child, GWL_STYLE);
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(HWND_DESKTOP, form1, reinterpret_cast<POINT*>(&r), 2);
+        const bool stop = (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
+        const std::string_view kind = kindOf(child);
+        controls.push_back({nameOf(child), kind, {r.left, r.top, r.right - r.left, r.bottom - r.top},
+                            stop ? tab++ : -1, kind == "Edit" && (style & ES_READONLY), win32::toUtf8(textOf(child))});
+    }
+    writeFormDump(std::cout, nameOf(form1),
+                  {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
+                  win32::toUtf8(textOf(form1)), controls);
+    std::cout << "end\n";
+}
+
+HWND focused()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(form1, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+HWND openReport()
+{
+    // A message box is a dialog (#32770) of Form1's thread.
+    struct Search {
+        DWORD thread;
+        HWND found;
+    } search{GetWindowThreadProcessId(form1, nullptr), nullptr};
+    EnumThreadWindows(
+        search.thread,
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (classOf(window) == L"#32770" && IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string describeReport(HWND box)
+{
+    // The message is the box's static text that is no icon.
+    std::wstring message;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (lstrcmpiW(classOf(child).c_str(), L"Static") == 0
+            && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+            message = textOf(child);
+            break;
+        }
+    }
+    std::string owner = GetWindow(box, GW_OWNER) == form1 ? "Form1" : "not Form1";
+    return win32::toUtf8(textOf(box)) + '|' + win32::toUtf8(message) + '|' + owner + '|'
+           + (IsWindowEnabled(form1) ? "enabled" : "disabled");
+}
+
+}  // namespace
+
+int main()
+{
+    // Screen coordinates in physical pixels, as xdotool sees them, at every resolution.
+    SetProcessDPIAware();
+    // Lines end in "\n" alone, as the script reads them.
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::istringstream in(line);
+        std::string command, name;
+        in >> command >> name;
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest.front() == ' ')
+            rest.erase(0, 1);
+
+        if (command == "quit")
+            break;
+        if (command == "set-dpi") {
+            DWORD dpi = static_cast<DWORD>(std::stoul(name));
+            HKEY key = nullptr;
+            LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
+                                             nullptr, &key, nullptr);
+            if (status == ERROR_SUCCESS) {
+                status = RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+                RegCloseKey(key);
+            }
+            std::cout << (status == ERROR_SUCCESS ? "ok" : "failed") << '\n';
+        } else if (command == "set-decimal") {
+            const std::wstring mark = win32::toWide(name);
+            const bool set = SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark.c_str());
+            DWORD_PTR result = 0;
+            SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                                SMTO_ABORTIFHUNG, 5000, &result);
+            std::cout << (set ? "ok" : "failed") << '\n';
+        } else if (command == "fill") {
+            std::istringstream arguments(rest);
+            std::size_t count = 0;
+            std::string character;
+            arguments >> count >> character;
+            const std::wstring text(count, win32::toWide(character).front());
+            SendMessageW(controlNamed(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            std::cout << textOf(controlNamed(name)).size() << '\n';
+        } else if (command == "length") {
+            HWND box = openReport();
+            std::wstring message;
+            for (HWND child = box ? GetWindow(box, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (lstrcmpiW(classOf(child).c_str(), L"Static") == 0
+                    && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+                    message = textOf(child);
+                    break;
+                }
+            }
+            // The whole box, its OK button with it, on the screen.
+            RECT box_rect{};
+            GetWindowRect(box, &box_rect);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof monitor;
+            GetMonitorInfoW(MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+            const RECT& screen = monitor.rcMonitor;
+            const bool inside = box && box_rect.left >= screen.left && box_rect.top >= screen.top
+                                && box_rect.right <= screen.right && box_rect.bottom <= screen.bottom;
+            std::cout << message.size() << (inside ? " on the screen" : " beyond the screen") << '\n';
+        } else if (command == "decimal") {
+            wchar_t mark[8] = {};
+            GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8);
+            std::cout << win32::toUtf8(mark) << '\n';
+        } else if (command == "find") {
+            const bool found = waitFor([] {
+                form1 = FindWindowW(L"TForm1", L"Form1");
+                return form1 && IsWindowVisible(form1);
+            });
+            std::cout << (found ? "ok" : "none") << '\n';
+        } else if (!form1) {
+            std::cout << "no Form1\n";
+        } else if (command == "dump") {
+            dump();
+        } else if (command == "rect") {
+            RECT r{};
+            GetWindowRect(controlNamed(name), &r);
+            std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+        } else if (command == "text") {
+            std::cout << win32::toUtf8(textOf(controlNamed(name))) << '\n';
+        } else if (command == "wait-text") {
+            HWND control = controlNamed(name);
+            const std::wstring expected = win32::toWide(rest);
+            waitFor([&] { return textOf(control) == expected; });
+            std::cout << win32::toUtf8(textOf(control)) << '\n';
+        } else if (command == "focus") {
+            std::cout << nameOf(focused()) << '\n';
+        } else if (command == "wait-focus") {
+            HWND control = controlNamed(name);
+            waitFor([&] { return focused() == control; });
+            std::cout << nameOf(focused()) << '\n';
+        } else if (command == "report") {
+            HWND box = nullptr;
+            waitFor([&] { return (box = openReport()) != nullptr; });
+            std::cout << (box ? describeReport(box) : "none") << '\n';
+        } else if (command == "no-report") {
+            HWND box = openReport();
+            std::cout << (box ? describeReport(box) : "none") << '\n';
+        } else if (command == "wait-closed") {
+            std::cout << (waitFor([] { return openReport() == nullptr; }) ? "closed" : "open") << '\n';
+        } else {
+            std::cout << "unknown command " << command << '\n';
+        }
+        std::cout.flush();
+    }
+    return 0;
+}
