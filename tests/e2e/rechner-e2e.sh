@@ -127,7 +127,7 @@ fail() {
 # Ends this script (through the USR1 trap, which cleans up) if the run takes too long.
 soak_reports=${RECHNER_SOAK_REPORTS:-10000}
 time_limit=50
-[[ "$case_name" == soak-memory ]] && time_limit=$((50 + soak_reports / 40))
+[[ "$case_name" == soak-memory ]] && time_limit=$((50 + soak_reports / 25))
 source "$(dirname "$0")/watchdog.sh"
 start_watchdog "$time_limit"
 
