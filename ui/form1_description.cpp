@@ -10,23 +10,23 @@ namespace {
 constexpr ControlDescription kControls[] = {
     // name, kind, {left, top, width, height}, caption, tab order, read-only,
     // accessible name, accessible description, label for, OnClick
-    {"lblX1", ControlKind::Label, {56, 40, 17, 13}, "x1=", -1, false, "", "", "edtX1", Handler::None},
-    {"lblX2", ControlKind::Label, {56, 88, 17, 13}, "x2=", -1, false, "", "", "edtX2", Handler::None},
-    {"edtX1", ControlKind::Edit, {96, 40, 105, 21}, "", 0, false, "", "", "", Handler::None},
-    {"edtX2", ControlKind::Edit, {96, 88, 105, 21}, "", 1, false, "", "", "", Handler::None},
+    {"lblX1", ControlKind::Label, {56, 40, 17, 13}, "x1=", -1, false, "", "", "edtX1", ""},
+    {"lblX2", ControlKind::Label, {56, 88, 17, 13}, "x2=", -1, false, "", "", "edtX2", ""},
+    {"edtX1", ControlKind::Edit, {96, 40, 105, 21}, "", 0, false, "", "", "", ""},
+    {"edtX2", ControlKind::Edit, {96, 88, 105, 21}, "", 1, false, "", "", "", ""},
     {"btnPlus", ControlKind::Button, {272, 40, 145, 33}, "x1+x2", 2, false, "x1+x2",
-     "Summe von x1 und x2", "", Handler::btnPlusClick},
+     "Summe von x1 und x2", "", "btnPlusClick"},
     {"btnMinus", ControlKind::Button, {272, 96, 145, 33}, "x1-x2", 3, false, "x1-x2",
-     "Differenz x1 minus x2", "", Handler::btnMinusClick},
+     "Differenz x1 minus x2", "", "btnMinusClick"},
     {"btnMal", ControlKind::Button, {272, 152, 145, 33}, "x1*x2", 4, false, "x1*x2",
-     "Produkt von x1 und x2", "", Handler::btnMalClick},
+     "Produkt von x1 und x2", "", "btnMalClick"},
     {"btnGeteilt", ControlKind::Button, {272, 200, 145, 33}, "x1/x2", 5, false, "x1/x2",
-     "Quotient x1 geteilt durch x2", "", Handler::btnGeteiltClick},
+     "Quotient x1 geteilt durch x2", "", "btnGeteiltClick"},
     {"btnDivision", ControlKind::Button, {272, 256, 145, 33}, "x1/x2 Ganzzahlendivison", 6, false,
-     "x1/x2 Ganzzahlendivison", "Ganzzahliger Quotient x1 geteilt durch x2", "", Handler::btnDivisionClick},
+     "x1/x2 Ganzzahlendivison", "Ganzzahliger Quotient x1 geteilt durch x2", "", "btnDivisionClick"},
     {"btnRest", ControlKind::Button, {440, 256, 145, 33}, "Rest", 7, false, "Rest",
-     "Rest der ganzzahligen Division x1 durch x2", "", Handler::btnRestClick},
-    {"edtAusgabe", ControlKind::Edit, {480, 48, 153, 21}, "", 8, true, "Ergebnis", "", "", Handler::None},
+     "Rest der ganzzahligen Division x1 durch x2", "", "btnRestClick"},
+    {"edtAusgabe", ControlKind::Edit, {480, 48, 153, 21}, "", 8, true, "Ergebnis", "", "", ""},
 };
 
 constexpr FormDescription kForm1 = {
@@ -45,6 +45,16 @@ const ControlDescription* findControl(const FormDescription& form, std::string_v
     const auto found = std::find_if(form.controls.begin(), form.controls.end(),
                                     [name](const ControlDescription& c) { return c.name == name; });
     return found == form.controls.end() ? nullptr : &*found;
+}
+
+std::string_view kindName(ControlKind kind) noexcept
+{
+    switch (kind) {
+    case ControlKind::Label: return "label";
+    case ControlKind::Edit: return "edit";
+    case ControlKind::Button: return "button";
+    }
+    return "";
 }
 
 std::vector<const ControlDescription*> tabOrder(const FormDescription& form)

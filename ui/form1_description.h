@@ -16,9 +16,6 @@ namespace ui {
 
 enum class ControlKind { Label, Edit, Button };
 
-// The window's behaviour: one handler per button, each running one operation.
-enum class Handler { None, btnPlusClick, btnMinusClick, btnMalClick, btnGeteiltClick, btnDivisionClick, btnRestClick };
-
 struct Bounds {
     int left;
     int top;
@@ -43,7 +40,10 @@ struct ControlDescription {
     std::string_view accessibleName;
     std::string_view accessibleDescription;
     std::string_view labelFor;
-    Handler onClick;
+    // The name of the window's handler a button's click runs, as a form file names it
+    // ("btnPlusClick"); empty for a control that runs none. The window's handlers are in
+    // ui/handlers.h.
+    std::string_view onClick;
 };
 
 struct FormDescription {
@@ -69,6 +69,9 @@ const FormDescription& form1Description() noexcept;
 
 // The control of that name, or nullptr.
 const ControlDescription* findControl(const FormDescription& form, std::string_view name) noexcept;
+
+// "label", "edit", "button", as dumps and the page name the kinds.
+std::string_view kindName(ControlKind kind) noexcept;
 
 // The controls the keyboard reaches, in tab order.
 std::vector<const ControlDescription*> tabOrder(const FormDescription& form);

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "ui/handlers.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace ui {
 
-calc::Operation operationOf(Handler handler) noexcept
+namespace {
+
+constexpr const ClickHandler* kHandlers[] = {&btnPlusClick,    &btnMinusClick,    &btnMalClick,
+                                             &btnGeteiltClick, &btnDivisionClick, &btnRestClick};
+
+}  // namespace
+
+std::span<const ClickHandler* const> clickHandlers() noexcept
 {
-    switch (handler) {
-    case Handler::btnPlusClick: return calc::Operation::Sum;
-    case Handler::btnMinusClick: return calc::Operation::Difference;
-    case Handler::btnMalClick: return calc::Operation::Product;
-    case Handler::btnGeteiltClick: return calc::Operation::RealQuotient;
-    case Handler::btnDivisionClick: return calc::Operation::IntQuotient;
-    case Handler::btnRestClick: return calc::Operation::IntRemainder;
-    case Handler::None: break;
-    }
-    std::abort();
+    return kHandlers;
 }
 
-calc::Outcome click(Handler handler, std::string_view x1, std::string_view x2, calc::NumberFormat format) noexcept
+const ClickHandler* findHandler(std::string_view name) noexcept
 {
-    return calc::calculate(operationOf(handler), x1, x2, format);
+    const auto found = std::find_if(std::begin(kHandlers), std::end(kHandlers),
+                                    [name](const ClickHandler* h) { return h->name == name; });
+    return found == std::end(kHandlers) ? nullptr : *found;
 }
 
 }  // namespace ui

@@ -30,10 +30,11 @@ EMSCRIPTEN_KEEPALIVE int rechner_click(const char* control, const char* x1, std:
                                        std::size_t x2Size, int separator)
 {
     const ui::ControlDescription* button = ui::findControl(ui::form1Description(), control);
-    if (button == nullptr || button->onClick == ui::Handler::None)
+    const ui::ClickHandler* handler = button == nullptr ? nullptr : ui::findHandler(button->onClick);
+    if (handler == nullptr)
         return -1;
     const calc::NumberFormat format{static_cast<char>(separator)};
-    const calc::Outcome outcome = ui::click(button->onClick, {x1, x1Size}, {x2, x2Size}, format);
+    const calc::Outcome outcome = (*handler)({x1, x1Size}, {x2, x2Size}, format);
     if (outcome.ok()) {
         answer = outcome.text();
         errorClass = {};

@@ -58,30 +58,6 @@ std::string escapedJson(std::string_view text)
     return out + '"';
 }
 
-std::string_view handlerName(ui::Handler handler)
-{
-    switch (handler) {
-    case ui::Handler::None: return "";
-    case ui::Handler::btnPlusClick: return "btnPlusClick";
-    case ui::Handler::btnMinusClick: return "btnMinusClick";
-    case ui::Handler::btnMalClick: return "btnMalClick";
-    case ui::Handler::btnGeteiltClick: return "btnGeteiltClick";
-    case ui::Handler::btnDivisionClick: return "btnDivisionClick";
-    case ui::Handler::btnRestClick: return "btnRestClick";
-    }
-    return "";
-}
-
-std::string_view kindName(ui::ControlKind kind)
-{
-    switch (kind) {
-    case ui::ControlKind::Label: return "label";
-    case ui::ControlKind::Edit: return "edit";
-    case ui::ControlKind::Button: return "button";
-    }
-    return "";
-}
-
 void appendControl(std::string& html, const ui::ControlDescription& c)
 {
     const std::string id = escapedHtml(c.name);
@@ -174,12 +150,12 @@ std::string formJson(const ui::FormDescription& form, std::string_view title)
          << ",\"title\":" << escapedJson(title) << ",\"bounds\":" << bounds(form.bounds) << ",\"controls\":[";
     bool first = true;
     for (const ui::ControlDescription& c : form.controls) {
-        json << (first ? "\n" : ",\n") << "{\"name\":" << escapedJson(c.name) << ",\"kind\":\"" << kindName(c.kind)
+        json << (first ? "\n" : ",\n") << "{\"name\":" << escapedJson(c.name) << ",\"kind\":\"" << ui::kindName(c.kind)
              << "\",\"bounds\":" << bounds(c.bounds) << ",\"caption\":" << escapedJson(c.caption)
              << ",\"tabOrder\":" << c.tabOrder << ",\"readOnly\":" << (c.readOnly ? "true" : "false")
              << ",\"accessibleName\":" << escapedJson(c.accessibleName)
              << ",\"accessibleDescription\":" << escapedJson(c.accessibleDescription)
-             << ",\"labelFor\":" << escapedJson(c.labelFor) << ",\"onClick\":\"" << handlerName(c.onClick) << "\"}";
+             << ",\"labelFor\":" << escapedJson(c.labelFor) << ",\"onClick\":" << escapedJson(c.onClick) << "}";
         first = false;
     }
     json << "\n]}\n";

@@ -12,7 +12,7 @@ int main()
         const auto at = std::find(order.begin(), order.end(), &c);
         // Fields start empty; labels and buttons show their caption.
         const std::string_view text = c.kind == ui::ControlKind::Edit ? std::string_view() : c.caption;
-        controls.push_back({std::string(c.name), kindName(c.kind), c.bounds,
+        controls.push_back({std::string(c.name), dumpKindName(c.kind), c.bounds,
                             at == order.end() ? -1 : static_cast<int>(at - order.begin()),
                             c.kind == ui::ControlKind::Edit && c.readOnly, std::string(text)});
     }

@@ -31,7 +31,7 @@ struct RealisedControl {
     std::string text;
 };
 
-inline std::string_view kindName(ui::ControlKind kind)
+inline std::string_view dumpKindName(ui::ControlKind kind)
 {
     switch (kind) {
     case ui::ControlKind::Label: return "Label";

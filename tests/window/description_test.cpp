@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Form1's description is consistent: what the front ends rely on when they realise it.
 #include "ui/form1_description.h"
+#include "ui/handlers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 namespace {
 
 using ui::ControlKind;
-using ui::Handler;
+
 
 const ui::FormDescription& form()
 {
@@ -33,14 +34,14 @@ TEST(Form1Description, TabOrderRunsFromZeroWithoutGapsAndLeavesOutTheLabels)
 
 TEST(Form1Description, EveryHandlerBelongsToExactlyOneButton)
 {
-    std::set<Handler> seen;
+    std::set<std::string_view> seen;
     for (const ui::ControlDescription& c : form().controls) {
-        EXPECT_EQ(c.kind == ControlKind::Button, c.onClick != Handler::None) << c.name;
-        if (c.onClick != Handler::None) {
+        EXPECT_EQ(c.kind == ControlKind::Button, ui::findHandler(c.onClick) != nullptr) << c.name;
+        if (!c.onClick.empty()) {
             EXPECT_TRUE(seen.insert(c.onClick).second) << c.name << " shares its handler";
         }
     }
-    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen.size(), ui::clickHandlers().size());
 }
 
 TEST(Form1Description, NamesAreUniqueAndLabelsNameExistingFields)

@@ -10,24 +10,24 @@
 
 namespace {
 
-using ui::Handler;
+using Handler = const ui::ClickHandler&;
 
 constexpr calc::NumberFormat kComma{','};
 
 TEST(Handlers, EachRunsItsOperationWithX1OnTheLeft)
 {
     const struct {
-        Handler handler;
+        const ui::ClickHandler& handler;
         const char* expected;  // for x1 = 7, x2 = 2
     } cases[] = {
-        {Handler::btnPlusClick, "9,00"},     {Handler::btnMinusClick, "5,00"},
-        {Handler::btnMalClick, "14,00"},     {Handler::btnGeteiltClick, "3,50"},
-        {Handler::btnDivisionClick, "3"},    {Handler::btnRestClick, "1"},
+        {ui::btnPlusClick, "9,00"},     {ui::btnMinusClick, "5,00"},
+        {ui::btnMalClick, "14,00"},     {ui::btnGeteiltClick, "3,50"},
+        {ui::btnDivisionClick, "3"},    {ui::btnRestClick, "1"},
     };
     for (const auto& c : cases) {
-        const calc::Outcome outcome = ui::click(c.handler, "7", "2", kComma);
-        ASSERT_TRUE(outcome.ok()) << static_cast<int>(c.handler);
-        EXPECT_EQ(outcome.text(), c.expected) << static_cast<int>(c.handler);
+        const calc::Outcome outcome = c.handler("7", "2", kComma);
+        ASSERT_TRUE(outcome.ok()) << c.handler.name;
+        EXPECT_EQ(outcome.text(), c.expected) << c.handler.name;
         EXPECT_EQ(ui::resultOrRaise(outcome), c.expected);
     }
 }
@@ -35,23 +35,23 @@ TEST(Handlers, EachRunsItsOperationWithX1OnTheLeft)
 TEST(Handlers, FailureIsRaisedAsItsExceptionWithItsMessage)
 {
     const struct {
-        Handler handler;
+        const ui::ClickHandler& handler;
         const char* x1;
         const char* x2;
         const char* className;
         const char* message;
     } cases[] = {
-        {Handler::btnPlusClick, "", "", "EConvertError", "'' ist kein gültiger Gleitkommawert"},
-        {Handler::btnMinusClick, "7", "zwei", "EConvertError", "'zwei' ist kein gültiger Gleitkommawert"},
-        {Handler::btnMalClick, "1e20", "1e20", "EOverflow", "Gleitkommaüberlauf"},
-        {Handler::btnGeteiltClick, "1", "0", "EZeroDivide", "Gleitkommadivision durch Null"},
-        {Handler::btnGeteiltClick, "0", "0", "EInvalidOp", "Ungültige Gleitkommaoperation"},
-        {Handler::btnDivisionClick, "5", "0,9", "EDivByZero", "Division durch Null"},
-        {Handler::btnRestClick, "-2147483648", "-1", "EIntOverflow", "Integerüberlauf"},
+        {ui::btnPlusClick, "", "", "EConvertError", "'' ist kein gültiger Gleitkommawert"},
+        {ui::btnMinusClick, "7", "zwei", "EConvertError", "'zwei' ist kein gültiger Gleitkommawert"},
+        {ui::btnMalClick, "1e20", "1e20", "EOverflow", "Gleitkommaüberlauf"},
+        {ui::btnGeteiltClick, "1", "0", "EZeroDivide", "Gleitkommadivision durch Null"},
+        {ui::btnGeteiltClick, "0", "0", "EInvalidOp", "Ungültige Gleitkommaoperation"},
+        {ui::btnDivisionClick, "5", "0,9", "EDivByZero", "Division durch Null"},
+        {ui::btnRestClick, "-2147483648", "-1", "EIntOverflow", "Integerüberlauf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);
-        const calc::Outcome outcome = ui::click(c.handler, c.x1, c.x2, kComma);
+        const calc::Outcome outcome = c.handler(c.x1, c.x2, kComma);
         ASSERT_FALSE(outcome.ok());
         try {
             const std::string shown = ui::resultOrRaise(outcome);
@@ -66,16 +66,16 @@ TEST(Handlers, FailureIsRaisedAsItsExceptionWithItsMessage)
 
 TEST(Handlers, ExceptionsHaveTheirBaseClasses)
 {
-    const auto raised = [](Handler handler, const char* x1, const char* x2) {
-        return [=] { ui::raise(ui::click(handler, x1, x2, kComma)); };
+    const auto raised = [](const ui::ClickHandler& handler, const char* x1, const char* x2) {
+        return [&handler, x1, x2] { ui::raise(handler(x1, x2, kComma)); };
     };
-    EXPECT_THROW(raised(Handler::btnPlusClick, "3e38", "3e38")(), ui::EMathError);
-    EXPECT_THROW(raised(Handler::btnPlusClick, "3e38", "3e38")(), ui::EExternal);
-    EXPECT_THROW(raised(Handler::btnGeteiltClick, "1", "0")(), ui::EMathError);
-    EXPECT_THROW(raised(Handler::btnDivisionClick, "1", "0")(), ui::EIntError);
-    EXPECT_THROW(raised(Handler::btnRestClick, "1", "0")(), ui::EExternal);
-    EXPECT_THROW(raised(Handler::btnPlusClick, "x", "0")(), ui::EConvertError);
-    EXPECT_THROW(raised(Handler::btnPlusClick, "x", "0")(), ui::Exception);
+    EXPECT_THROW(raised(ui::btnPlusClick, "3e38", "3e38")(), ui::EMathError);
+    EXPECT_THROW(raised(ui::btnPlusClick, "3e38", "3e38")(), ui::EExternal);
+    EXPECT_THROW(raised(ui::btnGeteiltClick, "1", "0")(), ui::EMathError);
+    EXPECT_THROW(raised(ui::btnDivisionClick, "1", "0")(), ui::EIntError);
+    EXPECT_THROW(raised(ui::btnRestClick, "1", "0")(), ui::EExternal);
+    EXPECT_THROW(raised(ui::btnPlusClick, "x", "0")(), ui::EConvertError);
+    EXPECT_THROW(raised(ui::btnPlusClick, "x", "0")(), ui::Exception);
 }
 
 // Each exception class the window raises is the one the calculation's table names.

@@ -5,6 +5,9 @@
 #include "ui/format_settings.h"
 #include "ui/handlers.h"
 
+#include <algorithm>
+#include <string_view>
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -32,53 +35,57 @@ TForm1::TForm1(QWidget* parent) : TForm(parent)
     btnRest = control<TButton>(this, "btnRest");
     edtAusgabe = control<TEdit>(this, "edtAusgabe");
 
-    // The description names each button's handler.
+    // The description wires each button to a handler by its name; these are the methods that
+    // answer to those names.
+    static constexpr struct {
+        std::string_view name;
+        void (TForm1::*method)(QObject*);
+    } kPublished[] = {
+        {ui::btnPlusClick.name, &TForm1::btnPlusClick},       {ui::btnMinusClick.name, &TForm1::btnMinusClick},
+        {ui::btnMalClick.name, &TForm1::btnMalClick},         {ui::btnGeteiltClick.name, &TForm1::btnGeteiltClick},
+        {ui::btnDivisionClick.name, &TForm1::btnDivisionClick}, {ui::btnRestClick.name, &TForm1::btnRestClick},
+    };
     for (const ui::ControlDescription& c : Description()->controls) {
-        void (TForm1::*method)(QObject*) = nullptr;
-        switch (c.onClick) {
-        case ui::Handler::None: continue;
-        case ui::Handler::btnPlusClick: method = &TForm1::btnPlusClick; break;
-        case ui::Handler::btnMinusClick: method = &TForm1::btnMinusClick; break;
-        case ui::Handler::btnMalClick: method = &TForm1::btnMalClick; break;
-        case ui::Handler::btnGeteiltClick: method = &TForm1::btnGeteiltClick; break;
-        case ui::Handler::btnDivisionClick: method = &TForm1::btnDivisionClick; break;
-        case ui::Handler::btnRestClick: method = &TForm1::btnRestClick; break;
-        }
-        control<TButton>(this, c.name.data())->OnClick = Handler(this, method);
+        if (c.onClick.empty())
+            continue;
+        const auto found = std::find_if(std::begin(kPublished), std::end(kPublished),
+                                        [&c](const auto& p) { return p.name == c.onClick; });
+        if (found != std::end(kPublished))
+            control<TButton>(this, c.name.data())->OnClick = Handler(this, found->method);
     }
 }
 
-void TForm1::run(ui::Handler handler)
+void TForm1::run(const ui::ClickHandler& handler)
 {
-    edtAusgabe->SetText(ui::resultOrRaise(ui::click(handler, edtX1->Text(), edtX2->Text(), FormatSettings)));
+    edtAusgabe->SetText(ui::resultOrRaise(handler(edtX1->Text(), edtX2->Text(), FormatSettings)));
 }
 
 void TForm1::btnPlusClick(QObject*)
 {
-    run(ui::Handler::btnPlusClick);
+    run(ui::btnPlusClick);
 }
 
 void TForm1::btnMinusClick(QObject*)
 {
-    run(ui::Handler::btnMinusClick);
+    run(ui::btnMinusClick);
 }
 
 void TForm1::btnMalClick(QObject*)
 {
-    run(ui::Handler::btnMalClick);
+    run(ui::btnMalClick);
 }
 
 void TForm1::btnGeteiltClick(QObject*)
 {
-    run(ui::Handler::btnGeteiltClick);
+    run(ui::btnGeteiltClick);
 }
 
 void TForm1::btnDivisionClick(QObject*)
 {
-    run(ui::Handler::btnDivisionClick);
+    run(ui::btnDivisionClick);
 }
 
 void TForm1::btnRestClick(QObject*)
 {
-    run(ui::Handler::btnRestClick);
+    run(ui::btnRestClick);
 }

@@ -3,6 +3,8 @@
 // Built from Form1's description (ui/form1_description.h); the code only reacts to the buttons.
 #pragma once
 
+#include "ui/handlers.h"
+
 #include "ui/form1_description.h"
 #include "ui/qt/tbutton.h"
 #include "ui/qt/tedit.h"
@@ -38,7 +40,7 @@ public:
     void btnRestClick(QObject* Sender);
 
 private:
-    void run(ui::Handler handler);
+    void run(const ui::ClickHandler& handler);
 };
 
 // The main window, once start-up has created it.

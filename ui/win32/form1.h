@@ -4,6 +4,8 @@
 // to the buttons.
 #pragma once
 
+#include "ui/handlers.h"
+
 #include "ui/win32/controls.h"
 #include "ui/win32/tform.h"
 
@@ -34,7 +36,7 @@ public:
     void btnRestClick(TObject* Sender);
 
 private:
-    void run(ui::Handler handler);
+    void run(const ui::ClickHandler& handler);
 };
 
 // The main window, once start-up has created it.

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "ui/accessibility.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ui {
+
+std::string_view accessibleName(const FormDescription& form, const ControlDescription& control) noexcept
+{
+    if (!control.accessibleName.empty())
+        return control.accessibleName;
+    const auto label = std::find_if(form.controls.begin(), form.controls.end(),
+                                    [&](const ControlDescription& c) { return c.labelFor == control.name; });
+    if (label != form.controls.end())
+        return label->caption;
+    return control.caption;
+}
+
+const ControlDescription& outputField(const FormDescription& form)
+{
+    const auto found = std::find_if(form.controls.begin(), form.controls.end(), [](const ControlDescription& c) {
+        return c.kind == ControlKind::Edit && c.readOnly;
+    });
+    if (found == form.controls.end())
+        throw std::invalid_argument("the form has no output field");
+    return *found;
+}
+
+std::string resultAnnouncement(const FormDescription& form, std::string_view result)
+{
+    std::string words(accessibleName(form, outputField(form)));
+    words += ' ';
+    words += result;
+    return words;
+}
+
+}  // namespace ui
