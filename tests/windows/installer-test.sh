@@ -8,6 +8,7 @@
 #   - the Start-menu entry starts the installed window;
 #   - the next version's installer replaces the installed one: one product remains, the new;
 #   - msiexec /x /qn leaves no file, no Start-menu entry, no product and no uninstall entry;
+#   - README.txt begins with a byte-order mark, and the text files have Windows line ends;
 #   - signing: with a throwaway certificate made here, both programs in the zip and the
 #     installer carry an Authenticode signature that osslsigncode verifies against it; without
 #     a certificate they carry none.
@@ -99,6 +100,18 @@ else
     fi
   done
 fi
+
+# Older Notepad reads UTF-8 without a byte-order mark as the ANSI code page.
+for text in README.txt LICENSE.txt; do
+  file=$work/unsigned/$name/$text
+  if [[ $text == README.txt && "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" != efbbbf ]]; then
+    fail "$text does not begin with the UTF-8 byte-order mark"
+  elif [[ $(grep -c $'\r$' "$file") -ne $(wc -l <"$file") ]]; then
+    fail "$text has lines without Windows line ends"
+  else
+    ok "$text for Notepad"
+  fi
+done
 
 # --- The package itself ----------------------------------------------------------------------
 property() {  # MSI NAME
