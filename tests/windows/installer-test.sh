@@ -101,6 +101,22 @@ else
   done
 fi
 
+# The same certificate and key as one PKCS#12 file, as certificate authorities hand them out.
+# (openssl reads a second line for -passout when both name one file.)
+cp "$work/unsigned/$name/rechner-eval.exe" "$work/p12-signed.exe"
+cp "$work/password" "$work/password.p12"
+if ! openssl pkcs12 -export -in "$work/cert.pem" -inkey "$work/key.pem" -passin "file:$work/password" \
+       -passout "file:$work/password.p12" -out "$work/signer.p12" >"$work/openssl.log" 2>&1; then
+  fail "openssl could not make a PKCS#12 file:"; show "$work/openssl.log"
+elif ! SIGN_PKCS12=$work/signer.p12 SIGN_PASSWORD_FILE=$work/password.p12 \
+         "$source_dir/packaging/windows/sign" "$work/p12-signed.exe" >"$work/sign.log" 2>&1; then
+  fail "signing with a PKCS#12 file failed:"; show "$work/sign.log"
+elif verify "$work/p12-signed.exe" "$work/cert.pem" && grep -q "CN=rechner test signer" "$work/verify.log"; then
+  ok "signed with a PKCS#12 file, and the signature verifies"
+else
+  fail "signed with a PKCS#12 file: osslsigncode verify says:"; show "$work/verify.log"
+fi
+
 # Older Notepad reads UTF-8 without a byte-order mark as the ANSI code page.
 for text in README.txt LICENSE.txt; do
   file=$work/unsigned/$name/$text
