@@ -3,15 +3,15 @@
 # The Windows downloads as make dist-windows makes them (packaging/windows/make-dist), tried
 # under wine in a wine prefix of their own, on a private virtual X display:
 #   - the installer asks for no elevation and installs per user;
-#   - msiexec /i /qn installs both programs, the Start-menu entry "Rechner" with the icon and
-#     an entry under Apps with name, version, publisher and icon;
+#   - msiexec /i /qn installs the signed installer: both programs, the Start-menu entry
+#     "Rechner" with the icon, and an entry under Apps with name, version, publisher and icon;
 #   - the Start-menu entry starts the installed window;
 #   - the next version's installer replaces the installed one: one product remains, the new;
 #   - msiexec /x /qn leaves no file, no Start-menu entry, no product and no uninstall entry;
 #   - README.txt begins with a byte-order mark, and the text files have Windows line ends;
 #   - signing: with a throwaway certificate made here, both programs in the zip and the
 #     installer carry an Authenticode signature that osslsigncode verifies against it; without
-#     a certificate they carry none.
+#     a certificate they carry none; a PKCS#12 file signs as well.
 # What the installation left is read by installer_probe.exe, through Windows' own interfaces.
 #
 #   installer-test.sh BUILD_DIR INSTALLER_PROBE.EXE WORK_DIR
@@ -43,7 +43,7 @@ cleanup() {
   done
 }
 trap cleanup EXIT
-(sleep 280 </dev/null >/dev/null 2>&1; echo "FAIL: the test took longer than 280 s"; kill -TERM $$) &
+(sleep 400 </dev/null >/dev/null 2>&1; echo "FAIL: the test took longer than 400 s"; kill -TERM $$) &
 watchdog_pid=$!
 
 rm -rf "$work"
@@ -128,6 +128,9 @@ for text in README.txt LICENSE.txt; do
     ok "$text for Notepad"
   fi
 done
+
+# What a maintainer ships is the signed installer: that one is installed first.
+[[ -f "$work/signed/$name.msi" ]] && old_msi=$work/signed/$name.msi
 
 # --- The package itself ----------------------------------------------------------------------
 property() {  # MSI NAME
