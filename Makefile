@@ -8,7 +8,7 @@
 # run under qemu-user and wine; for Windows also the window, rechner.exe), make dist-windows
 # (build-mingw/rechner-<version>-win64.zip), make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
-# (the core's tests and rechner-eval under node, the page in headless Chromium).
+# (the core's tests and rechner-eval under node, the page in Chromium, Firefox and WebKitGTK).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
