@@ -114,6 +114,7 @@ function freePort() {
 async function startXvfb(folder) {
   for (let attempt = 0; attempt < 10; ++attempt) {
     const number = 1000 + Math.floor(Math.random() * 30000);
+    if (existsSync(`/tmp/.X${number}-lock`) || existsSync(`/tmp/.X11-unix/X${number}`)) continue;
     const logFile = join(folder, `xvfb-${number}.log`);
     const child = spawn('Xvfb', [`:${number}`, '-screen', '0', '1024x768x24', '-dpi', '96', '-nolisten', 'tcp'],
       { stdio: ['ignore', openSync(logFile, 'w'), openSync(logFile, 'a')], detached: true });
