@@ -263,13 +263,13 @@ async function checkKeyboard(page) {
     same(await value(page, 'edtX1'), after, `a paste of ${JSON.stringify(pasted)} into ${JSON.stringify(before)}`);
   }
   // Text from an input method or an on-screen keyboard, not from a key press.
-  if (!chromium) {
+  if (chromium) {
+    await fill(page, 'edtX2', '');
+    await page.send('Input.insertText', { text: '7\n8' });
+    same(await value(page, 'edtX2'), '7', 'text from an input method keeps its first line');
+  } else {
     skip('text from an input method', 'only the DevTools protocol inserts text as an input method does');
-    return;
   }
-  await fill(page, 'edtX2', '');
-  await page.send('Input.insertText', { text: '7\n8' });
-  same(await value(page, 'edtX2'), '7', 'text from an input method keeps its first line');
 }
 
 // A report of a long text shows its ends; copying gives all of it.
