@@ -9,7 +9,7 @@
 # (build-mingw/rechner-<version>-win64.zip and .msi, signed when given a certificate),
 # make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
-# (the core's tests and rechner-eval under node, the page in headless Chromium).
+# (the core's tests and rechner-eval under node, the page in Chromium, Firefox and WebKitGTK).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
