@@ -122,10 +122,13 @@ bool TApplication::IsSettingsBroadcast(UINT message)
     return message == WM_SETTINGCHANGE || (taskbarCreated && message == taskbarCreated);
 }
 
-void TApplication::SettingsChanged()
+bool TApplication::SettingsBroadcastReceived(UINT message)
 {
+    if (!IsSettingsBroadcast(message))
+        return false;
     SetThreadLocale(LOCALE_USER_DEFAULT);
     ReadLocaleFormatSettings();
+    return true;
 }
 
 void TApplication::Minimize()
@@ -177,10 +180,8 @@ LRESULT CALLBACK TApplication::windowProcedure(HWND window, UINT message, WPARAM
 
 LRESULT TApplication::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (IsSettingsBroadcast(message)) {
-        SettingsChanged();
+    if (SettingsBroadcastReceived(message))
         return DefWindowProcW(handle_, message, wParam, lParam);
-    }
     switch (message) {
     case WM_SYSCOMMAND:
         // The taskbar button's menu, and the taskbar itself when it minimises or restores.

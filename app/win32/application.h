@@ -66,8 +66,10 @@ public:
     // system's settings broadcast (WM_SETTINGCHANGE, once WM_WININICHANGE) or the shell's
     // "TaskbarCreated", which a new shell sends after it started (its settings may be new).
     static bool IsSettingsBroadcast(UINT message);
-    // The settings read again: the thread's locale back to the user's, then the number format.
-    static void SettingsChanged();
+    // For a settings broadcast, the settings read again (the thread's locale back to the user's,
+    // then the number format) and true; false for any other message. The application window
+    // calls it for every message it gets.
+    static bool SettingsBroadcastReceived(UINT message);
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

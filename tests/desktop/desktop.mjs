@@ -491,12 +491,12 @@ export class Desktop {
 // Wine's virtual desktop with its taskbar (`wine explorer /desktop=shell,WxH`) in the prefix
 // `wine.prefix`, for the Win32 window; the harness under tests/windows builds on it. It is
 // ended with the desktop (wineserver -k, then the processes).
-export async function startWineDesktop(desktop, { width = 1024, height = 768, prefix, wine = 'wine' } = {}) {
+export async function startWineDesktop(desktop, { width = 1024, height = 768, prefix, wine = 'wine', wineserver = 'wineserver' } = {}) {
   if (prefix) desktop.env.WINEPREFIX = prefix;
   desktop.env.WINEDEBUG ??= '-all';
   const shell = desktop.spawn('wine-desktop', wine, ['explorer', `/desktop=shell,${width}x${height}`]);
   desktop.stopHooks.push(async () => {
-    await desktop.async('wineserver', ['-k'], 10);
+    await desktop.async(wineserver, ['-k'], 10);
   });
   await waitFor('wine\'s virtual desktop', async () => {
     if (shell.exitCode !== null) fail(`wine explorer ended with ${shell.exitCode}`);

@@ -15,7 +15,9 @@
 //                         the live region's name then: "N NAME"
 //   announced             the live region's accessible name (what a result announced), or "-"
 //   taskbar               the shell's taskbar buttons (wine's explorer: buttons in its tray
-//                         window), their texts joined by "|"; "no taskbar" without a shell
+//                         window), the titles of the windows they stand for joined by "|";
+//                         "no taskbar" without a shell
+//   tray                  what the tray window holds, for a test that finds no buttons there
 //   taskbar-rect TITLE    where the taskbar's button TITLE is: left top right bottom
 //   windows               rechner's top-level windows that would get a button of their own
 //                         (visible, unowned or WS_EX_APPWINDOW, no tool window): titles by "|"
@@ -375,19 +377,40 @@ int main()
             for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
                 if (lstrcmpiW(classOf(child).c_str(), L"Button") != 0 || !IsWindowVisible(child))
                     continue;
-                const std::string title = win32::toUtf8(textOf(child));
+                // wine's explorer draws its buttons itself and gives each the handle of the window
+                // it stands for as identifier; the start button's is 0.
+                const auto shown = reinterpret_cast<HWND>(static_cast<INT_PTR>(GetDlgCtrlID(child)));
+                if (!shown)
+                    continue;
+                const std::string title = IsWindow(shown) ? win32::toUtf8(textOf(shown)) : "(no window)";
                 titles += (titles.empty() ? "" : "|") + title;
                 if (title == name + (rest.empty() ? "" : " " + rest) && !found) {
                     GetWindowRect(child, &place);
                     found = true;
                 }
             }
-            if (command == "taskbar")
-                std::cout << (tray ? titles : "no taskbar") << '\n';
+            if (command == "taskbar" && !tray)
+                std::cout << "no taskbar\n";
+            else if (command == "taskbar")
+                std::cout << titles << '\n';
             else if (found)
                 std::cout << place.left << ' ' << place.top << ' ' << place.right << ' ' << place.bottom << '\n';
             else
                 std::cout << "none: " << titles << '\n';
+        } else if (command == "tray") {
+            // What the shell's tray window holds, for a test that finds no buttons there.
+            HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+            std::string children;
+            for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                children += (children.empty() ? "" : "|") + win32::toUtf8(classOf(child)) + ":"
+                            + win32::toUtf8(textOf(child)) + (IsWindowVisible(child) ? "" : "(hidden)") + " id "
+                            + std::to_string(GetDlgCtrlID(child)) + " at " + std::to_string(r.left) + ","
+                            + std::to_string(r.top) + " style " + std::to_string(GetWindowLongPtrW(child, GWL_STYLE) & 0xFFFF)
+                            + " data " + std::to_string(GetWindowLongPtrW(child, GWLP_USERDATA));
+            }
+            std::cout << (tray ? "tray " : "no tray ") << children << '\n';
         } else if (command == "find") {
             const bool found = waitFor([] {
                 form1 = FindWindowW(L"TForm1", L"Form1");

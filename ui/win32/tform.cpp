@@ -335,11 +335,19 @@ bool TForm::PreTranslateMessage(MSG& message)
                 }
                 return true;
             case ui::KeyAction::Nothing:
+                // With Alt held: the system, not having seen the key, would take Alt's release
+                // for Alt pressed alone and open the window menu's keyboard mode.
+                altReleaseSwallowed_ = message.message == WM_SYSKEYDOWN;
                 return true;
             case ui::KeyAction::Toolkit:
                 break;
             }
         }
+    }
+    if ((message.message == WM_SYSKEYUP || message.message == WM_KEYUP) && message.wParam == VK_MENU
+        && altReleaseSwallowed_) {
+        altReleaseSwallowed_ = false;
+        return true;
     }
     // The control's own keys and the system's dialog keys.
     return IsDialogMessageW(handle_, &message);

@@ -93,6 +93,8 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     HWND liveRegion_ = nullptr;
     HWND lastFocus_ = nullptr;
+    // A key with Alt was swallowed: Alt's release goes with it.
+    bool altReleaseSwallowed_ = false;
     // Wheel turns short of one notch, kept for the next.
     int wheelRest_ = 0;
     // The controls' area at the current resolution, and how far it is scrolled.
