@@ -165,7 +165,12 @@ run(async (desktop) => {
   const order = description.tabOrder().map((c) => c.name);
   // The keyboard's way to a control: a click into the first field, then Tab.
   const focusOn = async (name) => {
-    await click(order[0]);
+    // A click that came while wine was still busy with the keys before may be lost: once more.
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      await click(order[0]);
+      await sleep(200);
+      if ((await probe.ask('focus')) === order[0]) break;
+    }
     for (let i = 0; i < order.indexOf(name); ++i) await key('Tab');
     const focus = await probe.ask(`wait-focus ${name}`);
     if (focus !== name) fail(`Tab from ${order[0]} does not reach ${name}: the focus is on ${focus}`);
