@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
 // TApplication on Win32: the application object. It starts up (title, decimal separator),
 // creates and runs the main window, and is the default error handler: every error that leaves
-// an event handler ends here and is shown as an error report, a modal MessageBoxW.
+// an event handler ends here and is shown as an error report (ui/win32/report_box.h).
+//
+// It has a top-level window of its own, of no size, that carries the title and the icon and owns
+// the main window: so the program has one taskbar button, the application's, and the main
+// window none. Minimising the main window minimises the application (its windows are hidden and
+// shown again with it); activating the application activates the window last active in it. It
+// is the window that hears the system's broadcasts of changed settings.
 #pragma once
 
 #include "ui/win32/tform.h"
@@ -10,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Exception;
@@ -47,13 +54,34 @@ public:
     void ShowException(const ui::Exception& error);
 
     const std::wstring& Title() const { return title_; }
+    // The application window.
+    HWND Handle() const { return handle_; }
+
+    // The whole application minimised, its windows hidden; and back, the window last active in
+    // it active again.
+    void Minimize();
+    void Restore();
+
+    // Whether `message` tells the application window that the user's settings changed: the
+    // system's settings broadcast (WM_SETTINGCHANGE, once WM_WININICHANGE) or the shell's
+    // "TaskbarCreated", which a new shell sends after it started (its settings may be new).
+    static bool IsSettingsBroadcast(UINT message);
+    // For a settings broadcast, the settings read again (the thread's locale back to the user's,
+    // then the number format) and true; false for any other message. The application window
+    // calls it for every message it gets.
+    static bool SettingsBroadcastReceived(UINT message);
 
 private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void adopt(std::unique_ptr<TForm> form);
 
     int showCommand_;
     std::wstring title_;
+    HWND handle_ = nullptr;
     std::unique_ptr<TForm> mainForm_;
+    // The windows Minimize hid, for Restore to show.
+    std::vector<HWND> hidden_;
 };
 
 // The application object while it exists.

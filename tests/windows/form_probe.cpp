@@ -5,15 +5,32 @@
 // starts it once per wine session:
 //
 //   find                  waits for the window "Form1" (class TForm1): "ok" or "none"
-//   dump                  the realised form (tests/frontends/form_dump.h), then "end"
+//   dump                  the realised form (tests/frontends/form_dump.h), then "end"; names
+//                         and descriptions as the system's accessibility (oleacc) gives them
+//   annotations           whether the system's accessibility takes Direct Annotation
+//                         (IAccPropServices): "supported", else what failed
+//   listen                from now on counts the live region's announcements (a WinEvent hook
+//                         on EVENT_OBJECT_LIVEREGIONCHANGED): "ok"
+//   announcements         waits half a second, then the number counted since "listen" and
+//                         the live region's name then: "N NAME"
+//   announced             the live region's accessible name (what a result announced), or "-"
+//   taskbar               the shell's taskbar buttons (wine's explorer: buttons in its tray
+//                         window), the titles of the windows they stand for joined by "|";
+//                         "no taskbar" without a shell
+//   tray                  what the tray window holds, for a test that finds no buttons there
+//   taskbar-rect TITLE    where the taskbar's button TITLE is: left top right bottom
+//   windows               rechner's top-level windows that would get a button of their own
+//                         (visible, unowned or WS_EX_APPWINDOW, no tool window): titles by "|"
+//   state                 "Form1 visible|hidden application minimised|normal active NAME"
+//   minimize              Form1's minimise command, as its title bar's button gives it
 //   rect NAME             a control's (or Form1's) rectangle on the screen: left top right bottom
 //   text NAME             a control's text
 //   wait-text NAME TEXT   waits until the control shows TEXT; answers the text it shows then
 //   focus                 the name of the control with the keyboard focus ("-" for none)
 //   wait-focus NAME       waits until NAME has the focus; answers the focused control's name
 //   report                waits for an error report: "caption|text|owner|form" where owner is
-//                         "Form1" when Form1 owns it and form is "disabled" while Form1 takes
-//                         no input; "none" when none opens
+//                         "application" when the application window (Form1's owner) owns it,
+//                         and form is "disabled" while Form1 takes no input; "none" when none opens
 //   no-report             "none" when no report is open, else its caption and text as above
 //   wait-closed           waits until the report is gone: "closed" or "open"
 //   fill NAME N C         sets the control's text to N times the character C, as a paste would
@@ -28,11 +45,13 @@
 // description. Waits give up after 10 seconds.
 #include "tests/frontends/form_dump.h"
 #include "ui/form1_description.h"
+#include "ui/win32/report_box.h"
 #include "ui/win32/text.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +133,88 @@ std::string_view kindOf(HWND control)
     return "?";
 }
 
+// What the system's accessibility tells a screen reader about a window: its name and
+// description through the standard proxy (oleacc), annotations included.
+struct Accessible {
+    std::string name;
+    std::string description;
+};
+
+Accessible accessibleOf(HWND window)
+{
+    Accessible result;
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&object))))
+        return result;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    if (object->get_accName(self, &text) == S_OK && text)
+        result.name = win32::toUtf8(text);
+    SysFreeString(text);
+    text = nullptr;
+    if (object->get_accDescription(self, &text) == S_OK && text)
+        result.description = win32::toUtf8(text);
+    SysFreeString(text);
+    object->Release();
+    return result;
+}
+
+// Annotates a window of the probe's own and reads the annotation back.
+std::string annotationSupport()
+{
+    IAccPropServices* services = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                      reinterpret_cast<void**>(&services));
+    if (FAILED(result))
+        return "no IAccPropServices (CoCreateInstance: " + std::to_string(static_cast<unsigned long>(result)) + ")";
+    HWND window = CreateWindowExW(0, L"Static", L"text", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    result = services->SetHwndPropStr(window, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, L"annotated");
+    const std::string name = accessibleOf(window).name;
+    services->Release();
+    DestroyWindow(window);
+    if (FAILED(result))
+        return "SetHwndPropStr fails (" + std::to_string(static_cast<unsigned long>(result)) + ")";
+    return name == "annotated" ? "supported" : "annotations set but not read (the name read is \"" + name + "\")";
+}
+
+int announcements = 0;
+
+void CALLBACK countAnnouncement(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD)
+{
+    ++announcements;
+}
+
+// Lets the hook's events arrive (they come as messages to this thread).
+void pumpFor(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        Sleep(10);
+    }
+}
+
+HWND liveRegion()
+{
+    HWND region = nullptr;
+    for (HWND child = GetWindow(form1, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == kFirstControlId - 1)
+            region = child;
+    }
+    return region;
+}
+
+bool isDescribed(HWND child)
+{
+    const auto index = GetDlgCtrlID(child) - kFirstControlId;
+    return index >= 0 && static_cast<std::size_t>(index) < form.controls.size();
+}
+
 // As tests/frontends/form_dump.h writes it, from what the window shows.
 void dump()
 {
@@ -123,14 +224,19 @@ void dump()
     // The keyboard goes through the children in their order, stopping at tab stops.
     int tab = 0;
     for (HWND child = GetWindow(form1, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        // The live region is no control of the form.
+        if (!isDescribed(child))
+            continue;
         const auto style = GetWindowLongPtrW(child, GWL_STYLE);
         RECT r{};
         GetWindowRect(child, &r);
         MapWindowPoints(HWND_DESKTOP, form1, reinterpret_cast<POINT*>(&r), 2);
         const bool stop = (style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED);
         const std::string_view kind = kindOf(child);
+        const Accessible accessible = accessibleOf(child);
         controls.push_back({nameOf(child), kind, {r.left, r.top, r.right - r.left, r.bottom - r.top},
-                            stop ? tab++ : -1, kind == "Edit" && (style & ES_READONLY), win32::toUtf8(textOf(child))});
+                            stop ? tab++ : -1, kind == "Edit" && (style & ES_READONLY), win32::toUtf8(textOf(child)),
+                            accessible.name, accessible.description});
     }
     writeFormDump(std::cout, nameOf(form1),
                   {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top},
@@ -168,18 +274,31 @@ HWND openReport()
     return search.found;
 }
 
-std::string describeReport(HWND box)
+// The box's text: the static that is no icon.
+std::wstring reportMessage(HWND box)
 {
-    // The message is the box's static text that is no icon.
-    std::wstring message;
+    if (HWND text = GetDlgItem(box, win32::kReportTextId))
+        return textOf(text);
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (lstrcmpiW(classOf(child).c_str(), L"Static") == 0
-            && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
-            message = textOf(child);
-            break;
-        }
+            && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+            return textOf(child);
     }
-    std::string owner = GetWindow(box, GW_OWNER) == form1 ? "Form1" : "not Form1";
+    return {};
+}
+
+HWND application()
+{
+    return form1 ? GetWindow(form1, GW_OWNER) : nullptr;
+}
+
+std::string describeReport(HWND box)
+{
+    const std::wstring message = reportMessage(box);
+    HWND boxOwner = GetWindow(box, GW_OWNER);
+    const std::string owner = boxOwner && boxOwner == application() ? "application"
+                              : boxOwner == form1                   ? "Form1"
+                                                                    : "another window";
     return win32::toUtf8(textOf(box)) + '|' + win32::toUtf8(message) + '|' + owner + '|'
            + (IsWindowEnabled(form1) ? "enabled" : "disabled");
 }
@@ -192,6 +311,7 @@ int main()
     SetProcessDPIAware();
     // Lines end in "\n" alone, as the script reads them.
     _setmode(_fileno(stdout), _O_BINARY);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')
@@ -233,14 +353,7 @@ int main()
             std::cout << textOf(controlNamed(name)).size() << '\n';
         } else if (command == "length") {
             HWND box = openReport();
-            std::wstring message;
-            for (HWND child = box ? GetWindow(box, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
-                if (lstrcmpiW(classOf(child).c_str(), L"Static") == 0
-                    && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
-                    message = textOf(child);
-                    break;
-                }
-            }
+            const std::wstring message = box ? reportMessage(box) : std::wstring();
             // The whole box, its OK button with it, on the screen.
             RECT box_rect{};
             GetWindowRect(box, &box_rect);
@@ -255,6 +368,49 @@ int main()
             wchar_t mark[8] = {};
             GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, mark, 8);
             std::cout << win32::toUtf8(mark) << '\n';
+        } else if (command == "taskbar" || command == "taskbar-rect") {
+            // wine's explorer: one button per window with a taskbar button, its title as text.
+            HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+            std::string titles;
+            RECT place{};
+            bool found = false;
+            for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (lstrcmpiW(classOf(child).c_str(), L"Button") != 0 || !IsWindowVisible(child))
+                    continue;
+                // wine's explorer draws its buttons itself and gives each the handle of the window
+                // it stands for as identifier; the start button's is 0.
+                const auto shown = reinterpret_cast<HWND>(static_cast<INT_PTR>(GetDlgCtrlID(child)));
+                if (!shown)
+                    continue;
+                const std::string title = IsWindow(shown) ? win32::toUtf8(textOf(shown)) : "(no window)";
+                titles += (titles.empty() ? "" : "|") + title;
+                if (title == name + (rest.empty() ? "" : " " + rest) && !found) {
+                    GetWindowRect(child, &place);
+                    found = true;
+                }
+            }
+            if (command == "taskbar" && !tray)
+                std::cout << "no taskbar\n";
+            else if (command == "taskbar")
+                std::cout << titles << '\n';
+            else if (found)
+                std::cout << place.left << ' ' << place.top << ' ' << place.right << ' ' << place.bottom << '\n';
+            else
+                std::cout << "none: " << titles << '\n';
+        } else if (command == "tray") {
+            // What the shell's tray window holds, for a test that finds no buttons there.
+            HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+            std::string children;
+            for (HWND child = tray ? GetWindow(tray, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT r{};
+                GetWindowRect(child, &r);
+                children += (children.empty() ? "" : "|") + win32::toUtf8(classOf(child)) + ":"
+                            + win32::toUtf8(textOf(child)) + (IsWindowVisible(child) ? "" : "(hidden)") + " id "
+                            + std::to_string(GetDlgCtrlID(child)) + " at " + std::to_string(r.left) + ","
+                            + std::to_string(r.top) + " style " + std::to_string(GetWindowLongPtrW(child, GWL_STYLE) & 0xFFFF)
+                            + " data " + std::to_string(GetWindowLongPtrW(child, GWLP_USERDATA));
+            }
+            std::cout << (tray ? "tray " : "no tray ") << children << '\n';
         } else if (command == "find") {
             const bool found = waitFor([] {
                 form1 = FindWindowW(L"TForm1", L"Form1");
@@ -265,6 +421,52 @@ int main()
             std::cout << "no Form1\n";
         } else if (command == "dump") {
             dump();
+        } else if (command == "annotations") {
+            std::cout << annotationSupport() << '\n';
+        } else if (command == "listen") {
+            DWORD process = 0;
+            GetWindowThreadProcessId(form1, &process);
+            constexpr DWORD kLiveRegionChanged = 0x8019;
+            const bool hooked = SetWinEventHook(kLiveRegionChanged, kLiveRegionChanged, nullptr, countAnnouncement,
+                                                process, 0, WINEVENT_OUTOFCONTEXT);
+            announcements = 0;
+            std::cout << (hooked ? "ok" : "no hook") << '\n';
+        } else if (command == "announcements") {
+            pumpFor(500);
+            HWND region = liveRegion();
+            std::cout << announcements << ' ' << (region ? accessibleOf(region).name : "-") << '\n';
+        } else if (command == "announced") {
+            HWND region = liveRegion();
+            std::cout << (region ? accessibleOf(region).name : "-") << '\n';
+        } else if (command == "windows") {
+            struct Search {
+                DWORD process;
+                std::string titles;
+            } search{0, {}};
+            GetWindowThreadProcessId(form1, &search.process);
+            EnumWindows(
+                [](HWND window, LPARAM data) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(window, &process);
+                    const auto exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+                    const bool button = IsWindowVisible(window) && !(exStyle & WS_EX_TOOLWINDOW)
+                                        && (!GetWindow(window, GW_OWNER) || (exStyle & WS_EX_APPWINDOW));
+                    if (process == s->process && button)
+                        s->titles += (s->titles.empty() ? "" : "|") + win32::toUtf8(textOf(window));
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            std::cout << search.titles << '\n';
+        } else if (command == "state") {
+            HWND active = GetForegroundWindow();
+            std::cout << "Form1 " << (IsWindowVisible(form1) ? "visible" : "hidden") << " application "
+                      << (application() && IsIconic(application()) ? "minimised" : "normal") << " active "
+                      << (active == form1 ? "Form1" : active && active == application() ? "application" : "other")
+                      << '\n';
+        } else if (command == "minimize") {
+            PostMessageW(form1, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            std::cout << "ok\n";
         } else if (command == "rect") {
             RECT r{};
             GetWindowRect(controlNamed(name), &r);

@@ -172,7 +172,7 @@ run_cases() {  # "X1|OP|X2|RESULT" ...
 # closes it and the output field keeps what it showed.
 expect_report() {  # WHAT CAPTION TEXT KEPT
   ask report
-  expect "$1: report" "$2|$3|Form1|disabled"
+  expect "$1: report" "$2|$3|application|disabled"
   key Return
   ask wait-closed
   expect "$1: report closed by Return" closed
@@ -237,15 +237,29 @@ de)
   dump_form "$work/win32.dump"
   # The window as described: place and outer size, caption, every control, empty fields.
   head -n1 "$work/win32.dump" | { read -r answer; expect "the window" 'form Form1 192 114 696 480 "Form1"'; }
+  # Names and descriptions are what the system's accessibility answers. Without Direct
+  # Annotation (wine's oleacc has none) the names still come from the proxies' own rules, but a
+  # description has no other way: then the descriptions are left out of the comparison.
+  ask annotations
+  annotations=$answer
+  if [[ $annotations == supported ]]; then
+    ok "accessible names and descriptions by Direct Annotation"
+    unannotated() { cat "$1"; }
+  else
+    echo "note: this system's accessibility takes no annotations ($annotations): the descriptions are not compared"
+    unannotated() { sed -E '/^control /s/ "([^"\\]|\\.)*"$/ ""/' "$1"; }
+  fi
   if [[ -n "$description_dump" ]]; then
-    "$wine" "$description_dump" 2>/dev/null | tr -d '\r' >"$work/description.dump"
+    "$wine" "$description_dump" 2>/dev/null | tr -d '\r' >"$work/description.full"
+    unannotated "$work/description.full" >"$work/description.dump"
     if diff -u "$work/description.dump" "$work/win32.dump"; then
       ok "the Win32 window realises the description ($(grep -c '^control' "$work/win32.dump") controls)"
     else
       fail "the Win32 window differs from the description (diff above)"
     fi
     if [[ -n "$qt_dump" ]]; then
-      QT_QPA_PLATFORM=offscreen LC_ALL=de_DE.UTF-8 "$qt_dump" >"$work/qt.dump" 2>/dev/null
+      QT_QPA_PLATFORM=offscreen LC_ALL=de_DE.UTF-8 "$qt_dump" 2>/dev/null >"$work/qt.full"
+      unannotated "$work/qt.full" >"$work/qt.dump"
       if diff -u "$work/qt.dump" "$work/win32.dump"; then
         ok "the Qt window and the Win32 window realise the same controls"
       else
@@ -272,10 +286,20 @@ de)
   walk "arrows from btnMal" "Right Down Right Left Up Up Up Up" \
     "btnGeteilt btnDivision btnRest btnDivision btnGeteilt btnMal btnMinus btnPlus"
 
+  ask listen
+  expect "listening to the announcements" ok
   run_cases \
     "0,1|+|0,2|0,30" "1e20|+|1|1,00000002004088E20" "5|-|7,5|-2,50" "-0,5|-|0,25|-0,75" \
     "2,5|*|4|10,00" "1,5|*|-3|-4,50" "1|/|3|0,33" "2|/|8|0,25" \
     "7|div|2|3" "-7,9|div|2|-3" "7|mod|3|1" "-7|mod|3|-1"
+
+  # Every result is announced, by the output field's name and the result, the same one twice too.
+  ask announcements
+  expect "the twelve results announced" "12 Ergebnis -1"
+  click btnRest
+  ask wait-text edtAusgabe -1
+  ask announcements
+  expect "the same result again announced again" "13 Ergebnis -1"
 
   # No default button: Enter in a field runs nothing; Enter and Space on a focused button run it.
   put edtX1 6
@@ -337,7 +361,7 @@ de)
   expect "a million characters in x1" 1000000
   click btnPlus
   ask report
-  [[ "$answer" == "rechner|'aaaa"*"' ist kein gültiger Gleitkommawert.|Form1|disabled" ]] &&
+  [[ "$answer" == "rechner|'aaaa"*"' ist kein gültiger Gleitkommawert.|application|disabled" ]] &&
     ok "the report of a million characters: ${answer:0:30}…${answer: -60}" ||
     fail "the report of a million characters: ${answer:0:200}"
   ask length
@@ -351,13 +375,13 @@ de)
   put edtX2 x
   click btnPlus
   ask report
-  expect "report before the click" "rechner|'x' ist kein gültiger Gleitkommawert.|Form1|disabled"
+  expect "report before the click" "rechner|'x' ist kein gültiger Gleitkommawert.|application|disabled"
   click btnRest
   click edtX2
   xdotool type --delay 15 5
   sleep 0.5
   ask no-report
-  expect "clicks and typing behind the report" "rechner|'x' ist kein gültiger Gleitkommawert.|Form1|disabled"
+  expect "clicks and typing behind the report" "rechner|'x' ist kein gültiger Gleitkommawert.|application|disabled"
   ask text edtX2
   expect "x2 untouched behind the report" x
   key Return

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/win32/form1.h"
 
+#include "ui/accessibility.h"
 #include "ui/exceptions.h"
 #include "ui/format_settings.h"
 #include "ui/handlers.h"
@@ -57,7 +58,9 @@ TForm1::TForm1()
 
 void TForm1::run(const ui::ClickHandler& handler)
 {
-    edtAusgabe->SetText(ui::resultOrRaise(handler(edtX1->Text(), edtX2->Text(), FormatSettings)));
+    const std::string result = ui::resultOrRaise(handler(edtX1->Text(), edtX2->Text(), FormatSettings));
+    edtAusgabe->SetText(result);
+    Announce(ui::resultAnnouncement(*Description(), result));
 }
 
 void TForm1::btnPlusClick(TObject*)

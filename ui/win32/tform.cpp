@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "ui/win32/tform.h"
 
+#include "ui/accessibility.h"
 #include "ui/scaling.h"
+#include "ui/win32/accessibility.h"
 #include "ui/win32/error_hook.h"
 #include "ui/win32/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -13,6 +16,34 @@ namespace {
 // Control identifiers start above IDOK and IDCANCEL, which the system's keyboard handling sends
 // as commands of their own for Enter and Escape.
 constexpr int kFirstControlId = 100;
+// The live region's, below the controls'.
+constexpr int kLiveRegionId = kFirstControlId - 1;
+// The names of fields that no label names, below those.
+constexpr int kUnlabelledNameId = kFirstControlId - 2;
+// Where a control keeps the system's procedure that ours passes its messages on to.
+constexpr wchar_t kSystemProcedure[] = L"TForm.SystemProcedure";
+
+// The key of the keyboard table a virtual key is, if any.
+std::optional<ui::Key> tableKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case VK_TAB: return ui::Key::Tab;
+    case VK_RETURN: return ui::Key::Enter;
+    case VK_SPACE: return ui::Key::Space;
+    case VK_ESCAPE: return ui::Key::Escape;
+    case VK_LEFT: return ui::Key::Left;
+    case VK_RIGHT: return ui::Key::Right;
+    case VK_UP: return ui::Key::Up;
+    case VK_DOWN: return ui::Key::Down;
+    default: return std::nullopt;
+    }
+}
+
+unsigned heldModifiers()
+{
+    return (GetKeyState(VK_SHIFT) < 0 ? ui::Shift : 0u) | (GetKeyState(VK_CONTROL) < 0 ? ui::Ctrl : 0u)
+           | (GetKeyState(VK_MENU) < 0 ? ui::Alt : 0u);
+}
 
 HINSTANCE instance()
 {
@@ -22,23 +53,6 @@ HINSTANCE instance()
 [[noreturn]] void throwLastError()
 {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category());
-}
-
-// The resolution of the monitor the window is on. GetDpiForWindow exists from Windows 10 on;
-// before, every monitor has the system's resolution.
-int dpiOf(HWND window)
-{
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow) {
-        if (const UINT dpi = getDpiForWindow(window))
-            return static_cast<int>(dpi);
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
 }
 
 const wchar_t* systemClass(ui::ControlKind kind)
@@ -81,6 +95,10 @@ TForm::TForm() = default;
 
 TForm::~TForm()
 {
+    for (const auto& control : controls_) {
+        if (control)
+            win32::ClearAnnotations(control->Handle());
+    }
     if (handle_) {
         SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
         DestroyWindow(handle_);
@@ -104,7 +122,7 @@ void TForm::Build(const ui::FormDescription& description)
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::windowProcedure));
     createControls();
-    dpi_ = dpiOf(handle_);
+    dpi_ = win32::WindowDpi(handle_);
     layOut(dpi_);
 }
 
@@ -142,6 +160,16 @@ void TForm::createControls()
             style |= WS_TABSTOP | BS_PUSHBUTTON;
             break;
         }
+        // A field that no label names gets a label of no size with its name just before it: the
+        // proxies' own rule (the static before a field in z-order names it) then gives its name
+        // where annotations are missing, instead of a label further back ("x2=").
+        const bool labelled = std::any_of(description_->controls.begin(), description_->controls.end(),
+                                          [c](const ui::ControlDescription& l) { return l.labelFor == c->name; });
+        if (c->kind == ui::ControlKind::Edit && !labelled) {
+            CreateWindowExW(0, L"Static", win32::toWide(ui::accessibleName(*description_, *c)).c_str(),
+                            WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, handle_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kUnlabelledNameId)), instance(), nullptr);
+        }
         HWND window = CreateWindowExW(extendedStyle, systemClass(c->kind), win32::toWide(c->caption).c_str(), style,
                                       0, 0, 0, 0, handle_,
                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
@@ -153,9 +181,38 @@ void TForm::createControls()
         case ui::ControlKind::Edit: controls_[index] = std::make_unique<TEdit>(*c, window); break;
         case ui::ControlKind::Button: controls_[index] = std::make_unique<TButton>(*c, window); break;
         }
+        if (c->kind != ui::ControlKind::Label)
+            win32::AnnotateControl(window, ui::accessibleName(*description_, *c), c->accessibleDescription);
+        // The control's own procedure first, then ours: a control that gets the focus is
+        // scrolled into view.
+        SetPropW(window, kSystemProcedure,
+                 reinterpret_cast<HANDLE>(SetWindowLongPtrW(window, GWLP_WNDPROC,
+                                                            reinterpret_cast<LONG_PTR>(&TForm::controlProcedure))));
     }
-    for (const ui::ControlDescription* stop : ui::tabOrder(*description_))
-        tabStops_.push_back(controls_[static_cast<std::size_t>(stop - description_->controls.data())].get());
+    // Last in z-order, so no field takes it for its label.
+    liveRegion_ = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, handle_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLiveRegionId)), instance(), nullptr);
+    if (liveRegion_)
+        win32::MakeLiveRegion(liveRegion_);
+}
+
+void TForm::Announce(std::string_view words)
+{
+    if (liveRegion_)
+        win32::Announce(liveRegion_, words);
+}
+
+LRESULT CALLBACK TForm::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto system = reinterpret_cast<WNDPROC>(GetPropW(window, kSystemProcedure));
+    const LRESULT result = CallWindowProcW(system, window, message, wParam, lParam);
+    if (message == WM_SETFOCUS) {
+        if (auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(GetParent(window), GWLP_USERDATA)))
+            form->scrollIntoView(window);
+    } else if (message == WM_NCDESTROY) {
+        RemovePropW(window, kSystemProcedure);
+    }
+    return result;
 }
 
 void TForm::layOut(int dpi)
@@ -215,6 +272,15 @@ TControl* TForm::FindControl(std::string_view name) const
     return nullptr;
 }
 
+HWND TForm::focusTarget() const
+{
+    // Back where it was; the first time, the first control in tab order.
+    if (lastFocus_ && IsWindow(lastFocus_))
+        return lastFocus_;
+    const TControl* first = FindControl(ui::firstFocus(*description_).name);
+    return first ? first->Handle() : handle_;
+}
+
 TControl* TForm::controlOf(HWND window) const
 {
     for (const auto& control : controls_) {
@@ -224,23 +290,20 @@ TControl* TForm::controlOf(HWND window) const
     return nullptr;
 }
 
-void TForm::moveFocus(HWND from, bool forward)
+void TForm::moveFocus(TControl& from, ui::KeyAction action)
 {
-    const auto at = std::find_if(tabStops_.begin(), tabStops_.end(),
-                                 [from](const TControl* c) { return c->Handle() == from; });
-    if (at == tabStops_.end())
+    TControl* target = FindControl(ui::focusAfter(*description_, from.Description(), action).name);
+    if (!target)
         return;
-    const auto count = static_cast<std::ptrdiff_t>(tabStops_.size());
-    const std::ptrdiff_t next = ((at - tabStops_.begin()) + (forward ? 1 : count - 1)) % count;
-    TControl* target = tabStops_[static_cast<std::size_t>(next)];
     // As the system's own keyboard navigation does: the focus shows, the pressed look moves
-    // with it, and a field reached by keyboard has its whole text selected.
+    // with it, and a field the keyboard reaches has its whole text selected.
     SendMessageW(handle_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    SendMessageW(from, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (dynamic_cast<TButton*>(&from))
+        SendMessageW(from.Handle(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     SetFocus(target->Handle());
     if (dynamic_cast<TButton*>(target))
         SendMessageW(target->Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    else if (dynamic_cast<TEdit*>(target))
+    if (ui::selectsAllOnFocus(target->Description().kind, ui::FocusReason::Keyboard))
         SendMessageW(target->Handle(), EM_SETSEL, 0, -1);
 }
 
@@ -248,12 +311,22 @@ bool TForm::PreTranslateMessage(MSG& message)
 {
     if (!handle_ || (message.hwnd != handle_ && !IsChild(handle_, message.hwnd)))
         return false;
-    if (message.message == WM_KEYDOWN) {
-        if (auto* button = dynamic_cast<TButton*>(controlOf(GetFocus()))) {
-            const bool modified = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
-            switch (message.wParam) {
-            case VK_RETURN:
-                if (!modified) {
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        TControl* control = controlOf(GetFocus());
+        const std::optional<ui::Key> key = tableKey(message.wParam);
+        if (control && key) {
+            const ui::KeyAction action = ui::keyAction(control->Description().kind, *key, heldModifiers());
+            switch (action) {
+            case ui::KeyAction::FocusNext:
+            case ui::KeyAction::FocusPrevious:
+                moveFocus(*control, action);
+                return true;
+            case ui::KeyAction::Click:
+                // Space is the button's own: it clicks when the key comes up, as the system's
+                // buttons do. Enter is no key of a button's, so the form clicks it.
+                if (*key == ui::Key::Space)
+                    break;
+                if (auto* button = dynamic_cast<TButton*>(control)) {
                     try {
                         button->Click();
                     } catch (...) {
@@ -261,21 +334,22 @@ bool TForm::PreTranslateMessage(MSG& message)
                     }
                 }
                 return true;
-            case VK_RIGHT:
-            case VK_DOWN:
-                moveFocus(button->Handle(), true);
+            case ui::KeyAction::Nothing:
+                // With Alt held: the system, not having seen the key, would take Alt's release
+                // for Alt pressed alone and open the window menu's keyboard mode.
+                altReleaseSwallowed_ = message.message == WM_SYSKEYDOWN;
                 return true;
-            case VK_LEFT:
-            case VK_UP:
-                moveFocus(button->Handle(), false);
-                return true;
-            default:
+            case ui::KeyAction::Toolkit:
                 break;
             }
         }
     }
-    // Tab, Shift+Tab, Space on a button; Enter and Escape elsewhere become IDOK and IDCANCEL,
-    // which no control has.
+    if ((message.message == WM_SYSKEYUP || message.message == WM_KEYUP) && message.wParam == VK_MENU
+        && altReleaseSwallowed_) {
+        altReleaseSwallowed_ = false;
+        return true;
+    }
+    // The control's own keys and the system's dialog keys.
     return IsDialogMessageW(handle_, &message);
 }
 
@@ -309,6 +383,45 @@ void TForm::scrollTo(POINT position)
     scrolled_ = position;
     SetScrollPos(handle_, SB_HORZ, scrolled_.x, TRUE);
     SetScrollPos(handle_, SB_VERT, scrolled_.y, TRUE);
+}
+
+void TForm::scrollIntoView(HWND control)
+{
+    RECT client{};
+    GetClientRect(handle_, &client);
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(HWND_DESKTOP, handle_, reinterpret_cast<POINT*>(&r), 2);
+    // In the controls' coordinates: the smallest move that shows the control whole, its top
+    // left corner first where it is larger than the window.
+    const auto shift = [](LONG low, LONG high, LONG size) {
+        LONG delta = high > size ? high - size : 0;
+        if (low - delta < 0)
+            delta = low;
+        return delta;
+    };
+    POINT target{scrolled_.x + shift(r.left, r.right, client.right), scrolled_.y + shift(r.top, r.bottom, client.bottom)};
+    target.x = std::min<LONG>(target.x, std::max<LONG>(0, extent_.cx - client.right));
+    target.y = std::min<LONG>(target.y, std::max<LONG>(0, extent_.cy - client.bottom));
+    scrollTo(target);
+}
+
+void TForm::wheel(int bar, int delta)
+{
+    // A notch is WHEEL_DELTA, and scrolls as many lines as the user set (a page for "one screen").
+    UINT lines = 3;
+    SystemParametersInfoW(bar == SB_VERT ? SPI_GETWHEELSCROLLLINES : SPI_GETWHEELSCROLLCHARS, 0, &lines, 0);
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / WHEEL_DELTA;
+    wheelRest_ %= WHEEL_DELTA;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (lines == WHEEL_PAGESCROLL) {
+            scroll(bar, notches > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+            continue;
+        }
+        for (UINT line = 0; line < lines; ++line)
+            scroll(bar, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+    }
 }
 
 void TForm::scroll(int bar, WORD request)
@@ -384,15 +497,23 @@ LRESULT TForm::handle(UINT message, WPARAM wParam, LPARAM lParam)
             if (focus && IsChild(handle_, focus))
                 lastFocus_ = focus;
         } else if (!HIWORD(wParam)) {
-            SetFocus(lastFocus_ ? lastFocus_ : tabStops_.empty() ? handle_ : tabStops_.front()->Handle());
+            SetFocus(focusTarget());
         }
         return 0;
     case WM_SETFOCUS:
-        if (lastFocus_ && IsWindow(lastFocus_))
-            SetFocus(lastFocus_);
-        else if (!tabStops_.empty())
-            SetFocus(tabStops_.front()->Handle());
+        SetFocus(focusTarget());
         return 0;
+    case WM_MOUSEWHEEL:
+        // Shift turns the wheel sideways, as in the system's lists.
+        wheel(LOWORD(wParam) & MK_SHIFT ? SB_HORZ : SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_MOUSEHWHEEL:
+        wheel(SB_HORZ, -GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && OnMinimize && OnMinimize())
+            return 0;
+        break;
     case WM_SIZE:
         updateScrollBars();
         break;
@@ -414,10 +535,6 @@ LRESULT TForm::handle(UINT message, WPARAM wParam, LPARAM lParam)
         layOut(dpi_);
         return 0;
     }
-    case WM_SETTINGCHANGE:
-        if (OnSettingChange)
-            OnSettingChange(reinterpret_cast<const wchar_t*>(lParam));
-        break;
     case WM_DESTROY:
         if (OnDestroy)
             OnDestroy();
@@ -433,3 +550,24 @@ LRESULT TForm::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
+
+namespace win32 {
+
+// The resolution of the monitor the window is on. GetDpiForWindow exists from Windows 10 on;
+// before, every monitor has the system's resolution.
+int WindowDpi(HWND window)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow) {
+        if (const UINT dpi = getDpiForWindow(window))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace win32

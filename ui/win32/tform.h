@@ -7,16 +7,22 @@
 // - On a screen of another resolution than the description's, font and controls scale by the
 //   rule in ui/scaling.h, also when the window moves to a monitor of another resolution; the
 //   outer size stays as described.
-// - The controls are created in tab order, each label just before the field it names (so
-//   assistive technology takes the label as the field's name), and the keyboard goes through
-//   them as the system's dialogs do: Tab and Shift+Tab, the arrow keys on a button, Enter and
-//   Space on a focused button. No button is the default one: Enter in a field does nothing.
-// - A window made smaller than the area its controls occupy gets scroll bars.
+// - The controls are created in tab order, each label just before the field it names (so the
+//   system's accessibility proxies take the label as the field's name), and each control's
+//   accessible name and description are those of ui/accessibility.h (ui/win32/accessibility.h).
+// - The keyboard follows the table in ui/keyboard.h: each key press on a control is looked up
+//   there and realised (the focus moved, the button clicked, the key swallowed), or left to the
+//   control and the system's dialog keys where the table leaves it to the toolkit.
+// - A window made smaller than the area its controls occupy gets scroll bars; the mouse wheel
+//   scrolls it, and a control that gets the focus is scrolled into view.
+// - A result is announced through a live region that is no control of the description: a static
+//   of no size after the controls, its identifier outside theirs.
 // - A control's identifier (GetDlgCtrlID) is 100 plus its place in the description, so a
 //   program outside (the tests' probe, assistive tools) can tell the controls apart.
 #pragma once
 
 #include "ui/form1_description.h"
+#include "ui/keyboard.h"
 #include "ui/win32/controls.h"
 
 #include <windows.h>
@@ -25,6 +31,13 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+
+namespace win32 {
+
+// The resolution of the monitor the window is on.
+int WindowDpi(HWND window);
+
+}  // namespace win32
 
 class TForm : public TObject {
 public:
@@ -43,8 +56,12 @@ public:
     // controls; true when it was handled and must not be dispatched.
     bool PreTranslateMessage(MSG& message);
 
-    // Called when a top-level window is told that a system setting changed (WM_SETTINGCHANGE).
-    std::function<void(const wchar_t* area)> OnSettingChange;
+    // Says `words` to assistive technology (the live region's announcement).
+    void Announce(std::string_view words);
+
+    // Called when the window is to be minimised (its button, its menu, the window manager);
+    // true when that was done elsewhere (the application minimised instead).
+    std::function<bool()> OnMinimize;
     // Called when the window is destroyed (closed).
     std::function<void()> OnDestroy;
 
@@ -54,15 +71,19 @@ protected:
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     TControl* controlOf(HWND window) const;
+    HWND focusTarget() const;
     void createControls();
     void layOut(int dpi);
-    void moveFocus(HWND from, bool forward);
+    void moveFocus(TControl& from, ui::KeyAction action);
     void updateScrollBars();
     void scroll(int bar, WORD request);
     void scrollTo(POINT position);
+    void scrollIntoView(HWND control);
+    void wheel(int bar, int delta);
 
     const ui::FormDescription* description_ = nullptr;
     HWND handle_ = nullptr;
@@ -70,9 +91,12 @@ private:
     int dpi_ = 96;
     // In the description's order.
     std::vector<std::unique_ptr<TControl>> controls_;
-    // In tab order.
-    std::vector<TControl*> tabStops_;
+    HWND liveRegion_ = nullptr;
     HWND lastFocus_ = nullptr;
+    // A key with Alt was swallowed: Alt's release goes with it.
+    bool altReleaseSwallowed_ = false;
+    // Wheel turns short of one notch, kept for the next.
+    int wheelRest_ = 0;
     // The controls' area at the current resolution, and how far it is scrolled.
     SIZE extent_{};
     POINT scrolled_{};

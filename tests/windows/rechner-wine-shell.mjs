@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: MIT
+// rechner.exe in wine's virtual desktop with its taskbar (explorer's shell), as a Windows user
+// meets it: typed into and clicked with xdotool, read from outside by form_probe.exe, every
+// expectation read from the description (form_description_dump.exe) and the calculation
+// (rechner-eval), none restated here.
+//
+//   node rechner-wine-shell.mjs RECHNER.EXE FORM_PROBE.EXE WINEPREFIX DESCRIPTION_DUMP.EXE RECHNER_EVAL
+//
+// - the taskbar shows one button, the application's, titled by the title rule ("rechner"), and
+//   rechner has no other window that would get one
+// - the names assistive technology reads (oleacc): each control's as the description names it,
+//   the output field "Ergebnis"; the descriptions where the system takes annotations
+// - every row of the keyboard table on a control of its kind: the focus goes where the table
+//   says, a click runs the button, nothing is nothing; the first focus
+// - a report on a 3000-digit operand: the box shows the shortened text without any character
+//   of its own, lies on the screen, and Ctrl+C copies the whole text as ui::copiedReport lays it out
+// - minimising Form1 minimises the application (Form1 hidden, the button stays); its taskbar
+//   button restores Form1 active at its place
+// - closing Form1 ends the program with status 0
+//
+// The prefix is this test's own: its default desktop is the shell, which the other sessions
+// (rechner-wine.sh) must not get.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createInterface } from 'node:readline';
+import { setTimeout as sleep } from 'node:timers/promises';
+import {
+  run, fail, ok, waitFor, output, runProgram, Form, Keyboard, xdotoolKey, expectedAnswers, startWineDesktop,
+} from '../desktop/desktop.mjs';
+
+const [rechner, probeExe, prefix, descriptionDumpExe, rechnerEval] = process.argv.slice(2);
+if (!rechnerEval) {
+  console.log('usage: rechner-wine-shell.mjs RECHNER.EXE FORM_PROBE.EXE WINEPREFIX DESCRIPTION_DUMP.EXE RECHNER_EVAL');
+  process.exit(2);
+}
+const wine = process.env.WINE64 || '/usr/lib/wine/wine64';
+const wineserver = process.env.WINESERVER || '/usr/lib/wine/wineserver';
+const SCREEN = { width: 1280, height: 1024 };
+
+// form_probe.exe: one question a line, one answer a line (form_probe.cpp).
+class Probe {
+  constructor(desktop) {
+    this.child = spawn(wine, [probeExe], { env: desktop.env, stdio: ['pipe', 'pipe', 'ignore'], detached: true });
+    this.lines = [];
+    this.waiting = null;
+    createInterface({ input: this.child.stdout }).on('line', (line) => {
+      this.lines.push(line.replace(/\r$/, ''));
+      if (this.waiting) this.waiting();
+    });
+    desktop.stopHooks.push(async () => {
+      try { process.kill(-this.child.pid, 'SIGKILL'); } catch { /* gone */ }
+    });
+  }
+
+  async line(seconds = 30) {
+    const end = Date.now() + seconds * 1000;
+    while (!this.lines.length) {
+      if (Date.now() > end || this.child.exitCode !== null) fail('the probe gave no answer');
+      await Promise.race([new Promise((resolve) => { this.waiting = resolve; }), sleep(200)]);
+    }
+    return this.lines.shift();
+  }
+
+  async ask(question) {
+    this.child.stdin.write(`${question}\n`);
+    return this.line();
+  }
+
+  async expect(question, expected, what) {
+    const answer = await this.ask(question);
+    if (answer !== expected) fail(`${what}: expected ${JSON.stringify(expected)}, the probe answers ${JSON.stringify(answer)}`);
+    ok(`${what}: ${answer.slice(0, 100)}`);
+  }
+
+  async dump() {
+    this.child.stdin.write('dump\n');
+    const lines = [];
+    for (let line = await this.line(); line !== 'end'; line = await this.line()) lines.push(line);
+    return lines.join('\n');
+  }
+}
+
+// A Windows program's output under wine, its line ends as Linux has them.
+function wineOutput(desktop, program, args, options = {}) {
+  return desktop.output(wine, [program, ...args], { timeout: 60, ...options }).replace(/\r\n/g, '\n');
+}
+
+run(async (desktop) => {
+  for (const name of ['LC_ALL', 'LC_CTYPE', 'LC_MESSAGES', 'LC_NUMERIC']) delete desktop.env[name];
+  // wine takes the user's locale from the environment when its server starts.
+  desktop.env.LANG = 'de_DE.UTF-8';
+  desktop.env.WINEPREFIX = prefix;
+  desktop.env.WINEDEBUG = '-all';
+  desktop.env.WINEDLLOVERRIDES = 'mscoree,mshtml=';
+  await desktop.start({ timeLimit: 280, screen: '1600x1200x24' });
+
+  // A prefix whose default desktop is the shell, so every program started joins it.
+  await desktop.async(wineserver, ['-k'], 10);
+  if (!existsSync(`${prefix}/system.reg`)) desktop.output(wine, ['wineboot', '--init'], { timeout: 200 });
+  desktop.output(wine, ['reg', 'add', 'HKCU\\Software\\Wine\\Explorer', '/v', 'Desktop', '/d', 'shell', '/f'], { timeout: 60 });
+  desktop.output(wine, ['reg', 'add', 'HKCU\\Software\\Wine\\Explorer\\Desktops', '/v', 'shell', '/d',
+    `${SCREEN.width}x${SCREEN.height}`, '/f'], { timeout: 60 });
+  await startWineDesktop(desktop, { ...SCREEN, prefix, wine, wineserver });
+  const [screen] = (await desktop.async('xdotool', ['search', '--onlyvisible', '--class', 'explorer.exe'], 5)).stdout.split('\n');
+
+  const description = Form.fromDump(wineOutput(desktop, descriptionDumpExe, []));
+  const keyboard = Keyboard.fromDump(wineOutput(desktop, descriptionDumpExe, ['--keyboard']));
+  const probe = new Probe(desktop);
+  await probe.expect('set-dpi 96', 'ok', 'the resolution');
+  // wine's own messages about errors come with the failure.
+  const app = desktop.spawn('rechner', wine, [rechner], { env: { WINEDEBUG: 'err+all' } });
+  await probe.expect('find', 'ok', 'the window Form1');
+  const title = 'rechner';
+  const windowsWithButton = await probe.ask('windows');
+
+  // --- The taskbar: one button, the application's ---
+  let shown = '';
+  const tray = await probe.ask('tray');
+  const buttons = await waitFor('the taskbar\'s buttons', async () => {
+    shown = await probe.ask('taskbar');
+    return shown.split('|').includes(title) ? shown : null;
+  }, 15, () => `no button "${title}": the taskbar shows "${shown}"; the windows that would have one: "${windowsWithButton}"; ${tray}`);
+  if (buttons !== title) fail(`the taskbar shows "${buttons}", expected the one button "${title}"`);
+  ok(`the taskbar shows one button: ${buttons}`);
+  await probe.expect('windows', title, 'rechner\'s windows with a taskbar button of their own');
+
+  // --- What assistive technology reads ---
+  const realised = Form.fromDump(await probe.dump());
+  const annotations = await probe.ask('annotations');
+  for (const c of description.controls.values()) {
+    const r = realised.control(c.name);
+    if (r.accessibleName !== c.accessibleName) fail(`${c.name} is named ${JSON.stringify(r.accessibleName)} by oleacc, expected ${JSON.stringify(c.accessibleName)}`);
+    if (annotations === 'supported' && r.accessibleDescription !== c.accessibleDescription) {
+      fail(`${c.name} is described ${JSON.stringify(r.accessibleDescription)}, expected ${JSON.stringify(c.accessibleDescription)}`);
+    }
+  }
+  ok(`oleacc names every control as the description does (the output field "${realised.control('edtAusgabe').accessibleName}")`);
+  if (annotations !== 'supported') console.log(`note: no descriptions here: ${annotations}`);
+
+  // --- Steps ---
+  const click = async (name) => {
+    const [left, top, right, bottom] = (await probe.ask(`rect ${name}`)).split(' ').map(Number);
+    const x = left + Math.min(12, (right - left) >> 1);
+    const y = (top + bottom) >> 1;
+    // A move onto the place first: wine takes a click where it last saw the pointer move.
+    await desktop.xdo('mousemove', '--window', screen, String(x + 2), String(y), 'sleep', '0.05',
+      'mousemove', '--window', screen, String(x), String(y), 'sleep', '0.05', 'click', '1');
+  };
+  const key = (...keys) => desktop.xdo('key', '--delay', '30', ...keys);
+  const waitText = async (name, text, what) => {
+    const shown = await probe.ask(`wait-text ${name} ${text}`);
+    if (shown !== text) fail(`${what}: ${name} shows ${JSON.stringify(shown.slice(0, 80))}, expected ${JSON.stringify(text.slice(0, 80))}`);
+  };
+  const put = async (name, text) => {
+    await click(name);
+    await key('End', 'shift+Home', 'BackSpace');
+    if (text.length > 100) {
+      await desktop.setClipboard(text);
+      await key('ctrl+v');
+    } else if (text) {
+      await desktop.xdo('type', '--delay', '15', '--', text);
+    }
+    await waitText(name, text, `typing into ${name}`);
+  };
+  const order = description.tabOrder().map((c) => c.name);
+  // The keyboard's way to a control: a click into the first field, then Tab.
+  const focusOn = async (name) => {
+    // A click that came while wine was still busy with the keys before may be lost: once more.
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      await click(order[0]);
+      await sleep(200);
+      if ((await probe.ask('focus')) === order[0]) break;
+    }
+    for (let i = 0; i < order.indexOf(name); ++i) await key('Tab');
+    const focus = await probe.ask(`wait-focus ${name}`);
+    if (focus !== name) fail(`Tab from ${order[0]} does not reach ${name}: the focus is on ${focus}`);
+  };
+  await desktop.activate(screen);
+
+  // --- The keyboard table ---
+  await probe.expect('focus', keyboard.firstFocus, 'the first focus');
+  const representative = { Edit: order.find((n) => !description.control(n).readOnly && description.control(n).kind === 'Edit'),
+    Button: order.find((n) => description.control(n).kind === 'Button') };
+  let operand = 10;
+  for (const rule of keyboard.rules) {
+    const name = representative[rule.kind];
+    const row = `${rule.kind} ${xdotoolKey(rule)} ${rule.action}`;
+    if (!name || rule.action === 'Toolkit') continue;
+    let expected = null;
+    if (rule.action === 'Click' || rule.action === 'Nothing') {
+      const c = { button: name, x1: String(++operand), x2: '1' };
+      if (rule.kind === 'Button') {
+        await put('edtX1', c.x1);
+        await put('edtX2', c.x2);
+        [expected] = expectedAnswers(rechnerEval, [c]);
+      }
+    }
+    await focusOn(name);
+    const before = await probe.ask('text edtAusgabe');
+    await key(xdotoolKey(rule));
+    if (rule.action === 'FocusNext' || rule.action === 'FocusPrevious') {
+      const target = keyboard.after(name, rule.action);
+      const focus = await probe.ask(`wait-focus ${target}`);
+      if (focus !== target) fail(`${row}: the focus went to ${focus}, expected ${target}`);
+    } else if (rule.action === 'Click') {
+      await waitText('edtAusgabe', expected.result, `${row} on ${name}`);
+    } else {
+      await sleep(400);
+      const [after, report, focus] = [await probe.ask('text edtAusgabe'), await probe.ask('no-report'), await probe.ask('focus')];
+      if (after !== before || report !== 'none' || focus !== name) {
+        fail(`${row} on ${name} did something: output ${JSON.stringify(before)} -> ${JSON.stringify(after)}, report ${report}, focus ${focus}`);
+      }
+    }
+    ok(`${row} on ${name}`);
+  }
+
+  // --- The report of a 3000-digit operand, copied whole ---
+  const c = { button: 'btnPlus', x1: `${'1'.repeat(2999)}x`, x2: '1' };
+  const [{ report }] = expectedAnswers(rechnerEval, [c]);
+  if (!report) fail('rechner-eval computes the 3000-digit operand, expected a report');
+  await put('edtX1', c.x1);
+  await put('edtX2', c.x2);
+  await click(c.button);
+  const box = await probe.ask('report');
+  if (!box.startsWith(`${title}|`) || !box.endsWith('|application|disabled')) fail(`the report: ${box.slice(0, 200)}`);
+  const shownText = box.slice(title.length + 1, box.length - '|application|disabled'.length);
+  if (/[\u200b\u00ad\u2060]/.test(shownText)) fail('the report shows an invisible character of its own');
+  if (!shownText.includes('\u2026') || shownText.length >= report.length) fail(`the report shows ${shownText.length} characters, expected the shortened text`);
+  await probe.expect('length', `${shownText.length} on the screen`, 'the report\'s box');
+  const copied = (await desktop.copied(() => key('ctrl+c'), 'Ctrl+C on the report')).replace(/\r\n/g, '\n');
+  const expected = wineOutput(desktop, descriptionDumpExe, ['--copied-report', title], { input: report });
+  if (copied !== expected) {
+    const at = [...copied].findIndex((ch, i) => ch !== expected[i]);
+    fail(`Ctrl+C on the report copied ${copied.length} characters, expected ${expected.length}; they differ from ${at}: ${JSON.stringify(copied.slice(at, at + 40))}`);
+  }
+  ok(`Ctrl+C on the report of a 3000-digit operand copied all ${copied.length} characters`);
+  await key('Return');
+  await probe.expect('wait-closed', 'closed', 'the report closed by Return');
+  await probe.expect('focus', c.button, 'the focus back on the button');
+
+  // --- Minimise and restore ---
+  const place = await probe.ask('rect Form1');
+  await probe.expect('minimize', 'ok', 'Form1\'s minimise command');
+  await waitFor('the application minimised', async () => (await probe.ask('state')).startsWith('Form1 hidden application minimised'), 10,
+    () => 'state as the probe sees it follows');
+  ok(`minimised: ${await probe.ask('state')}`);
+  await probe.expect('taskbar', title, 'the taskbar while minimised');
+  const [left, top, right, bottom] = (await probe.ask(`taskbar-rect ${title}`)).split(' ').map(Number);
+  if (!(right > left)) fail('the taskbar button has no place');
+  await desktop.xdo('mousemove', '--window', screen, String((left + right) >> 1), String((top + bottom) >> 1), 'click', '1');
+  await waitFor('Form1 restored and active', async () => (await probe.ask('state')) === 'Form1 visible application normal active Form1', 10);
+  await probe.expect('rect Form1', place, 'Form1 back at its place');
+  await probe.expect('taskbar', title, 'the taskbar after restoring');
+
+  // --- Closing ends the program ---
+  await click(order[0]);
+  await key('alt+F4');
+  const { code } = await desktop.exitOf(app, 15, 'closing Form1 with Alt+F4');
+  if (code !== 0) fail(`rechner ended with ${code} after closing`);
+  ok('closed with Alt+F4: exit code 0');
+  probe.child.stdin.write('quit\n');
+}, 'shell');
