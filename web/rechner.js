@@ -98,13 +98,13 @@
     } else {
       const breaks = new Uint32Array(core.HEAPU8.buffer, core._rechner_report_breaks(), core._rechner_report_break_count());
       showReport(fromCore16(core._rechner_report_shown(), core._rechner_report_shown_size()), Array.from(breaks),
-        core.UTF8ToString(core._rechner_error_class()), button);
+        core.UTF8ToString(core._rechner_error_class()), button, true);
     }
   }
 
   function loadFailure(button) {
     const text = location.protocol === 'file:' ? report.dataset.noServer : report.dataset.noCore;
-    showReport(text, [], 'load', button);
+    showReport(text, [], '', button, false);
   }
 
   for (const button of controls.querySelectorAll('button')) {
@@ -122,7 +122,8 @@
   // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
   let fromCore = false;
   let returnFocus = null;
-  function showReport(shown, breaks, errorClass, button) {
+  // `byCore`: the core's report, which it copies; else the page's own, shown whole.
+  function showReport(shown, breaks, errorClass, button, byCore) {
     const parts = [];
     let from = 0;
     for (const at of breaks) {
@@ -131,7 +132,7 @@
     }
     parts.push(shown.slice(from));
     reportMessage.replaceChildren(...parts);
-    fromCore = errorClass !== 'load';
+    fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
     // Modal: the rest of the page is inert until it closes.
@@ -199,7 +200,7 @@
   });
 
   // The keyboard table: what a key does on a control of each kind; a key no row names is the
-  // control's own (typing, the caret, a button's own Enter and Space: its click).
+  // control's own (typing, the caret). A Click is the button's own activation by Enter and Space.
   const KEYS = { Tab: 'Tab', Enter: 'Enter', ' ': 'Space', Escape: 'Escape',
     ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
   const kindOf = (element) => (element instanceof HTMLButtonElement ? 'button' : 'edit');
@@ -218,6 +219,7 @@
     if (at < 0) return;
     const action = keyAction(event);
     if (action === 'Nothing') {
+      // Enter or Space with Shift, Ctrl or Alt would otherwise still click a button.
       event.preventDefault();
     } else if (action === 'FocusNext' || action === 'FocusPrevious') {
       const step = action === 'FocusNext' ? 1 : -1;
