@@ -9,9 +9,9 @@
 // window and its controls in place of @FORM1@, and the viewport the window fits in, as a media
 // query, in place of @FITS@: where it fits, the page shows the window as described; where it
 // does not (a phone, a high zoom), one column in tab order. form1.json is the description as the
-// page's test reads it. The markup lists the controls in tab order,
-// each label just before the field it names, so that the keyboard and a screen reader meet them
-// in the order the window has them, with no tabindex.
+// page's test reads it, with each control's accessible name and the keyboard table. The markup
+// lists the controls in tab order, each label just before the field it names, so that the
+// keyboard and a screen reader meet them in the order the window has them, with no tabindex.
 #include "ui/accessibility.h"
 #include "ui/first_line.h"
 #include "ui/form1_description.h"
@@ -155,7 +155,7 @@ std::string formPlaces(const ui::FormDescription& form)
         right = std::max(right, c.bounds.left + c.bounds.width);
         bottom = std::max(bottom, c.bounds.top + c.bounds.height);
     }
-    // Scroll bars appear when the window is smaller than the area its controls occupy.
+    // The area the controls occupy, in which they are placed.
     css += "  .controls { width: " + px(right) + "; height: " + px(bottom) + "; }\n";
     return css;
 }
