@@ -6,9 +6,10 @@
 # make test-package (builds the Debian packages and checks them: lintian, contents, manuals),
 # make test-aarch64 and make test-windows (cross builds of the core, rechner-eval and their tests,
 # run under qemu-user and wine; for Windows also the window, rechner.exe), make dist-windows
-# (build-mingw/rechner-<version>-win64.zip), make bench-startup-windows.
+# (build-mingw/rechner-<version>-win64.zip and .msi, signed when given a certificate),
+# make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
-# (the core's tests and rechner-eval under node, the page in headless Chromium).
+# (the core's tests and rechner-eval under node, the page in Chromium, Firefox and WebKitGTK).
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
@@ -67,10 +68,13 @@ test-windows: deps-cross native-eval
 	cmake --build $(BUILD_MINGW) -j $(JOBS)
 	cd $(BUILD_MINGW) && ctest --output-on-failure -j $(JOBS)
 
+# Signing (packaging/windows/sign): make dist-windows SIGN_PKCS12=... SIGN_PASSWORD_FILE=...
+# or SIGN_CERT=... SIGN_KEY=...; without them the programs and the installer stay unsigned.
+export SIGN_PKCS12 SIGN_CERT SIGN_KEY SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL
 dist-windows: deps-cross native-eval
 	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
 	cmake --build $(BUILD_MINGW) -j $(JOBS)
-	cd $(BUILD_MINGW) && cpack --config CPackConfig.cmake
+	packaging/windows/make-dist $(BUILD_MINGW)
 
 # WebAssembly with Debian's emscripten. Its optimiser needs node modules where only Debian's own
 # node looks for them.

@@ -60,7 +60,53 @@ export async function serveFolder(folder) {
   };
 }
 
-export class Browser {
+// A browser process spoken to in JSON messages: numbered commands, their answers, and events
+// for whoever listens. The Firefox driver has the same.
+export class Connection {
+  constructor(child, profile, log) {
+    this.child = child;
+    this.profile = profile;
+    this.log = log;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = [];
+  }
+
+  // `write(id)` sends the command; its answer comes to settle().
+  command(method, write) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      write(id);
+    });
+  }
+
+  settle(id, error, result) {
+    const waiting = this.pending.get(id);
+    this.pending.delete(id);
+    if (!waiting) return;
+    if (error) waiting.reject(new Error(`${waiting.method}: ${error}`));
+    else waiting.resolve(result);
+  }
+
+  // Every command still waiting fails with `why`.
+  abandon(why) {
+    for (const { reject, method } of this.pending.values()) reject(new Error(`${why} during ${method}\n${this.log()}`));
+    this.pending.clear();
+  }
+
+  emit(message) {
+    for (const listener of this.listeners) listener(message);
+  }
+
+  // Returns what stops listening.
+  on(listener) {
+    this.listeners.push(listener);
+    return () => { this.listeners = this.listeners.filter((l) => l !== listener); };
+  }
+}
+
+export class Browser extends Connection {
   // `acceptLanguage`: the browser's language list, which navigator.language follows.
   static async launch({ acceptLanguage, executable = process.env.CHROMIUM || 'chromium' }) {
     const profile = mkdtempSync(join(tmpdir(), 'rechner-chromium-'));
@@ -82,12 +128,7 @@ export class Browser {
   }
 
   constructor(child, profile, log) {
-    this.child = child;
-    this.profile = profile;
-    this.log = log;
-    this.nextId = 1;
-    this.pending = new Map();
-    this.listeners = [];
+    super(child, profile, log);
     let buffer = Buffer.alloc(0);
     child.stdio[4].on('data', (chunk) => {
       buffer = Buffer.concat([buffer, chunk]);
@@ -98,38 +139,20 @@ export class Browser {
       }
     });
     this.exited = new Promise((resolve) => child.on('exit', resolve));
-    this.exited.then(() => {
-      for (const { reject, method } of this.pending.values()) reject(new Error(`Chromium ended during ${method}\n${log()}`));
-      this.pending.clear();
-    });
+    this.exited.then(() => this.abandon('Chromium ended'));
   }
 
   dispatch(message) {
-    if (message.id !== undefined) {
-      const waiting = this.pending.get(message.id);
-      this.pending.delete(message.id);
-      if (!waiting) return;
-      if (message.error) waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
-      else waiting.resolve(message.result);
-      return;
-    }
-    for (const listener of this.listeners) listener(message);
+    if (message.id !== undefined) this.settle(message.id, message.error?.message, message.result);
+    else this.emit(message);
   }
 
   send(method, params = {}, sessionId = undefined) {
-    const id = this.nextId++;
-    const message = { id, method, params };
-    if (sessionId) message.sessionId = sessionId;
-    return new Promise((resolve, reject) => {
-      this.pending.set(id, { resolve, reject, method });
+    return this.command(method, (id) => {
+      const message = { id, method, params };
+      if (sessionId) message.sessionId = sessionId;
       this.child.stdio[3].write(JSON.stringify(message) + '\0');
     });
-  }
-
-  // Returns what stops listening.
-  on(listener) {
-    this.listeners.push(listener);
-    return () => { this.listeners = this.listeners.filter((l) => l !== listener); };
   }
 
   async newPage() {
@@ -296,5 +319,21 @@ export class Page {
   async screenshot() {
     const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
     return Buffer.from(data, 'base64');
+  }
+
+  async allowClipboard() {
+    if (this.clipboardAllowed) return;
+    await this.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    this.clipboardAllowed = true;
+  }
+
+  async writeClipboard(text) {
+    await this.allowClipboard();
+    await this.evaluate(`navigator.clipboard.writeText(${JSON.stringify(text)})`);
+  }
+
+  async readClipboard() {
+    await this.allowClipboard();
+    return this.evaluate('navigator.clipboard.readText()');
   }
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // SPDX-License-Identifier: MIT
-// The page in headless Chromium, driven with real mouse and key events over the DevTools
-// protocol, once with German and once with English as the browser's language:
+// The page in a browser, driven with real mouse and key events, once with German and once with
+// English as the browser's language:
 //
-//   page-test.mjs SITE FORM1_JSON RECHNER_EVAL SCREENSHOT_FOLDER
+//   page-test.mjs [--engine=chromium|firefox|webkit] SITE FORM1_JSON RECHNER_EVAL SCREENSHOT_FOLDER
 //
 // SITE is the page's folder (build-web/web), FORM1_JSON the description the page was made from,
-// RECHNER_EVAL the evaluator whose answers the page must give, case for case.
+// RECHNER_EVAL the evaluator whose answers the page must give, case for case. The engine is
+// headless Chromium (the default, over the DevTools protocol), Firefox ESR (WebDriver BiDi) or
+// WebKitGTK's MiniBrowser (WebDriver, under Xvfb). What only the DevTools protocol can see (the
+// accessibility tree, text from an input method) is checked in Chromium alone.
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
@@ -14,10 +17,14 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { Browser, serveFolder, ALT, SHIFT, CTRL } from './devtools.mjs';
+import { launch } from './engines.mjs';
 
-const [site, descriptionFile, rechnerEval, screenshots] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const engine = args[0]?.startsWith('--engine=') ? args.shift().slice('--engine='.length) : 'chromium';
+const chromium = engine === 'chromium';
+const [site, descriptionFile, rechnerEval, screenshots] = args;
 if (!screenshots) {
-  console.error('usage: page-test.mjs SITE FORM1_JSON RECHNER_EVAL SCREENSHOT_FOLDER');
+  console.error('usage: page-test.mjs [--engine=chromium|firefox|webkit] SITE FORM1_JSON RECHNER_EVAL SCREENSHOT_FOLDER');
   process.exit(2);
 }
 mkdirSync(screenshots, { recursive: true });
@@ -30,6 +37,8 @@ function check(condition, what, detail = '') {
     console.log(`FAIL ${what}${detail ? `\n     ${detail}` : ''}`);
   }
 }
+// A check this engine cannot make, said so.
+const skip = (what, why) => console.log(`SKIP ${engine}: ${what} (${why})`);
 const same = (actual, expected, what) =>
   check(actual === expected, what, `got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
 
@@ -166,6 +175,10 @@ async function checkForm(page) {
   }
 
   // Accessible names and descriptions as the browser gives them to assistive technology.
+  if (!chromium) {
+    skip('accessible names, roles and the live region', 'the accessibility tree is read over the DevTools protocol');
+    return;
+  }
   const { nodes } = await page.send('Accessibility.getFullAXTree');
   const byDomId = new Map();
   for (const node of nodes) {
@@ -256,14 +269,18 @@ async function checkKeyboard(page) {
     ['', 0, '1\u000b2', '1'], ['1', 1, '\t2', '1\t2']]) {
     await fill(page, 'edtX1', before);
     await page.evaluate(`document.getElementById("edtX1").setSelectionRange(${caret}, ${caret})`);
-    await page.evaluate(`navigator.clipboard.writeText(${JSON.stringify(pasted)})`);
+    await page.writeClipboard(pasted);
     await page.control('v', 'paste');
     same(await value(page, 'edtX1'), after, `a paste of ${JSON.stringify(pasted)} into ${JSON.stringify(before)}`);
   }
   // Text from an input method or an on-screen keyboard, not from a key press.
-  await fill(page, 'edtX2', '');
-  await page.send('Input.insertText', { text: '7\n8' });
-  same(await value(page, 'edtX2'), '7', 'text from an input method keeps its first line');
+  if (chromium) {
+    await fill(page, 'edtX2', '');
+    await page.send('Input.insertText', { text: '7\n8' });
+    same(await value(page, 'edtX2'), '7', 'text from an input method keeps its first line');
+  } else {
+    skip('text from an input method', 'only the DevTools protocol inserts text as an input method does');
+  }
 }
 
 // --- The report's text rule ---------------------------------------------------------------
@@ -282,10 +299,10 @@ async function openReportOf(page, operand) {
 }
 
 async function copied(page, selectScript) {
-  await page.evaluate('navigator.clipboard.writeText("")');
+  await page.writeClipboard('');
   await page.evaluate(selectScript);
   await page.control('c', 'copy');
-  return page.evaluate('navigator.clipboard.readText()');
+  return page.readClipboard();
 }
 
 const SELECT_NOTHING = 'document.getSelection().removeAllRanges()';
@@ -401,11 +418,15 @@ async function checkInert(page) {
   writeFileSync(join(screenshots, 'report-de-DE.png'), await page.screenshot());
 
   // What assistive technology hears when the report opens.
-  const { nodes } = await page.send('Accessibility.getFullAXTree');
-  const dialog = nodes.find((n) => n.role?.value === 'alertdialog');
-  same(dialog?.name?.value, form.title, 'the report\'s accessible name');
-  same(dialog?.description?.value, 'Gleitkommadivision durch Null.', 'the report\'s accessible description');
-  check(dialog?.properties?.some((p) => p.name === 'modal' && p.value.value === true), 'the report is modal to assistive technology');
+  if (chromium) {
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    const dialog = nodes.find((n) => n.role?.value === 'alertdialog');
+    same(dialog?.name?.value, form.title, 'the report\'s accessible name');
+    same(dialog?.description?.value, 'Gleitkommadivision durch Null.', 'the report\'s accessible description');
+    check(dialog?.properties?.some((p) => p.name === 'modal' && p.value.value === true), 'the report is modal to assistive technology');
+  } else {
+    skip('the report\'s accessible name and description', 'the accessibility tree is read over the DevTools protocol');
+  }
 
   await page.click('#report-message');
   check((await focused(page)) !== 'report-ok', 'a click on the report\'s text takes the focus from OK');
@@ -720,15 +741,26 @@ async function runEveryone() {
   }
 }
 
+async function consoleCheck(page, locale) {
+  if (page.collectConsole) await page.collectConsole();
+  if (page.consoleSince) skip(`${locale}: console messages before ${page.consoleSince}`, 'the driver has no console log');
+  same(page.console.join('\n'), '', `${locale}: no console errors or warnings`);
+}
+
+// A run that failed shows the end of what the browser (and its driver) printed.
+function showLogIfFailed(browser, before) {
+  if (failures > before) console.log(`--- the end of ${engine}'s own log ---\n${browser.log().slice(-6000)}\n---`);
+}
+
 async function runLocale(locale, separator) {
   const server = await serveFolder(site);
-  const browser = await Browser.launch({ acceptLanguage: locale });
+  const browser = await launch(engine, { acceptLanguage: locale });
+  const before = failures;
   try {
     const page = await browser.newPage();
     await page.navigate(`${server.origin}/`);
     await waitReady(page);
     same(await page.evaluate('navigator.language'), locale, `${locale}: the browser's language`);
-    await page.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
 
     if (locale === 'de-DE') {
       await checkForm(page);
@@ -753,9 +785,9 @@ async function runLocale(locale, separator) {
     // The output's text is there to be copied.
     await page.click('#edtAusgabe');
     await page.control('a', 'selectAll');
-    await page.evaluate('navigator.clipboard.writeText("")');
+    await page.writeClipboard('');
     await page.control('c', 'copy');
-    same(await page.evaluate('navigator.clipboard.readText()'), `0${separator}30`, `${locale}: the output's text copies`);
+    same(await page.readClipboard(), `0${separator}30`, `${locale}: the output's text copies`);
 
     // Offline: once the service worker holds the page, a reload without the server still works.
     if (locale === 'de-DE') {
@@ -774,12 +806,20 @@ async function runLocale(locale, separator) {
       await page.press('Escape');
     }
 
-    const foreign = page.requests.filter((url) => !url.startsWith(server.origin + '/'));
-    same(foreign.join(' '), '', `${locale}: no request beyond the page's own files`);
-    same(page.console.join('\n'), '', `${locale}: no console errors or warnings`);
+    if (page.requests) {
+      const foreign = page.requests.filter((url) => !url.startsWith(server.origin + '/'));
+      same(foreign.join(' '), '', `${locale}: no request beyond the page's own files`);
+    } else {
+      skip(`${locale}: no request beyond the page's own files`, 'WebDriver does not see the requests');
+    }
+    await consoleCheck(page, locale);
 
     // The policy holds: the page may not turn text into code, nor run a script of its own text.
-    same(await page.evaluate('(() => { try { return String(eval("1 + 1")); } catch (e) { return e.name; } })()', { asPage: true }),
+    // From a timer, so that it is the page's own script and not the driver's (Firefox's and
+    // WebKit's drivers run theirs beyond the policy, as Chromium's does without `asPage`).
+    same(await page.evaluate(`new Promise((resolve) => setTimeout(() => {
+      try { resolve(String(eval("1 + 1"))); } catch (e) { resolve(e.name); }
+    }))`, { asPage: true }),
       'EvalError', `${locale}: eval is refused`);
     same(await page.evaluate(`new Promise((resolve) => {
       document.addEventListener('securitypolicyviolation', (e) => resolve(e.effectiveDirective), { once: true });
@@ -788,7 +828,11 @@ async function runLocale(locale, separator) {
       document.head.append(script);
       setTimeout(() => resolve(window.inlineRan ? 'ran' : 'silent'), 1000);
     }).then((directive) => directive.startsWith('script-src') ? 'refused' : directive)`), 'refused', `${locale}: an inline script is refused`);
+  } catch (error) {
+    failures++;
+    console.log(`FAIL ${locale}: ${error.stack}`);
   } finally {
+    showLogIfFailed(browser, before);
     await browser.close();
     await server.stop().catch(() => {});
   }
@@ -797,7 +841,8 @@ async function runLocale(locale, separator) {
 // A language whose decimal mark is no ASCII character (Arabic's U+066B) computes with ".".
 async function runWideMark() {
   const server = await serveFolder(site);
-  const browser = await Browser.launch({ acceptLanguage: 'ar-EG' });
+  const browser = await launch(engine, { acceptLanguage: 'ar-EG' });
+  const before = failures;
   try {
     const page = await browser.newPage();
     await page.navigate(`${server.origin}/`);
@@ -808,8 +853,12 @@ async function runWideMark() {
     await fill(page, 'edtX2', '0.2');
     await page.click('#btnPlus');
     same(await value(page, 'edtAusgabe'), '0.30', 'ar-EG: the separator is "."');
-    same(page.console.join('\n'), '', 'ar-EG: no console errors or warnings');
+    await consoleCheck(page, 'ar-EG');
+  } catch (error) {
+    failures++;
+    console.log(`FAIL ar-EG: ${error.stack}`);
   } finally {
+    showLogIfFailed(browser, before);
     await browser.close();
     await server.stop();
   }
@@ -819,7 +868,9 @@ try {
   await runLocale('de-DE', ',');
   await runLocale('en-US', '.');
   await runWideMark();
-  await runEveryone();
+  // Device, media and script emulation and request interception: the DevTools protocol's.
+  if (chromium) await runEveryone();
+  else skip('narrow screens, colours, a core that cannot load, framing, releases', 'they use Chromium\'s emulation');
 } catch (error) {
   failures++;
   console.log(`FAIL ${error.stack}`);
