@@ -151,7 +151,9 @@
     return range.toString().length;
   }
 
-  report.addEventListener('copy', (event) => {
+  // On the document: Firefox sends a copy without a selection to the body, not to the focus.
+  document.addEventListener('copy', (event) => {
+    if (!report.open) return;
     const selection = document.getSelection();
     const range = selection.rangeCount ? selection.getRangeAt(0) : null;
     const selected = range && !range.collapsed && range.intersectsNode(reportMessage);
