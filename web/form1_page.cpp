@@ -1,23 +1,33 @@
 // SPDX-License-Identifier: MIT
 // Writes the page from Form1's one description, at build time (under node):
 //
-//   form1-page TEMPLATE INDEX_HTML FORM1_CSS FORM1_JSON
+//   form1-page TEMPLATE INDEX_HTML STYLE_TEMPLATE STYLE FORM1_JSON
 //
-// index.html is TEMPLATE with the form's markup in place of @FORM1@ and the application's
-// title in place of @TITLE@; form1.css places and sizes the window and its controls; form1.json
-// is the description as the page's test reads it. The markup lists the controls in tab order,
-// each label just before the field it names, so that the keyboard and a screen reader meet them
-// in the order the window has them, with no tabindex.
+// index.html is TEMPLATE with the form's markup in place of @FORM1@, the application's title in
+// place of @TITLE@ and the rules the page realises (the keyboard table, the line breaks a field
+// cuts at) in place of @RULES@. The style is STYLE_TEMPLATE with the places and sizes of the
+// window and its controls in place of @FORM1@, and the viewport the window fits in, as a media
+// query, in place of @FITS@: where it fits, the page shows the window as described; where it
+// does not (a phone, a high zoom), one column in tab order. form1.json is the description as the
+// page's test reads it, with each control's accessible name and the keyboard table. The markup
+// lists the controls in tab order, each label just before the field it names, so that the
+// keyboard and a screen reader meet them in the order the window has them, with no tabindex.
+#include "ui/accessibility.h"
+#include "ui/first_line.h"
 #include "ui/form1_description.h"
+#include "ui/keyboard.h"
 #include "ui/title_rule.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -58,8 +68,9 @@ std::string escapedJson(std::string_view text)
     return out + '"';
 }
 
-void appendControl(std::string& html, const ui::ControlDescription& c)
+void appendControl(std::string& html, const ui::FormDescription& form, const ui::ControlDescription& c)
 {
+    const std::string name = escapedHtml(ui::accessibleName(form, c));
     const std::string id = escapedHtml(c.name);
     switch (c.kind) {
     case ui::ControlKind::Label:
@@ -73,14 +84,15 @@ void appendControl(std::string& html, const ui::ControlDescription& c)
                 " autocapitalize=\"off\"";
         if (c.readOnly)
             html += " readonly";
-        if (!c.accessibleName.empty())
-            html += " aria-label=\"" + escapedHtml(c.accessibleName) + "\"";
+        html += " aria-label=\"" + name + "\"";
+        if (!c.accessibleDescription.empty())
+            html += " aria-description=\"" + escapedHtml(c.accessibleDescription) + "\"";
         html += ">\n";
         break;
     case ui::ControlKind::Button:
         html += "<button id=\"" + id + "\" class=\"button\" type=\"button\"";
-        if (!c.accessibleName.empty() && c.accessibleName != c.caption)
-            html += " aria-label=\"" + escapedHtml(c.accessibleName) + "\"";
+        if (ui::accessibleName(form, c) != c.caption)
+            html += " aria-label=\"" + name + "\"";
         if (!c.accessibleDescription.empty())
             html += " aria-description=\"" + escapedHtml(c.accessibleDescription) + "\"";
         html += ">" + escapedHtml(c.caption) + "</button>\n";
@@ -94,12 +106,12 @@ std::string formMarkup(const ui::FormDescription& form)
     const auto labelsOf = [&](std::string_view name) {
         for (const ui::ControlDescription& c : form.controls) {
             if (c.kind == ui::ControlKind::Label && c.labelFor == name)
-                appendControl(html, c);
+                appendControl(html, form, c);
         }
     };
     for (const ui::ControlDescription* c : ui::tabOrder(form)) {
         labelsOf(c->name);
-        appendControl(html, *c);
+        appendControl(html, form, *c);
     }
     // What the keyboard never reaches and no label names is shown all the same.
     for (const ui::ControlDescription& c : form.controls) {
@@ -107,7 +119,7 @@ std::string formMarkup(const ui::FormDescription& form)
                                    && ui::findControl(form, c.labelFor) != nullptr
                                    && ui::findControl(form, c.labelFor)->tabOrder >= 0;
         if (c.tabOrder < 0 && !labelOfAField)
-            appendControl(html, c);
+            appendControl(html, form, c);
     }
     return html;
 }
@@ -117,26 +129,75 @@ std::string px(int value)
     return std::to_string(value) + "px";
 }
 
-std::string formStyle(const ui::FormDescription& form)
+// Around the window, where it stands as described.
+constexpr int kPageMargin = 16;
+
+// The viewport the described window fits in, with its margin.
+std::string fitsQuery(const ui::FormDescription& form)
 {
-    std::string css = "/* Generated from Form1's description by form1-page. */\n";
-    css += ".form { width: " + px(form.bounds.width) + "; height: " + px(form.bounds.height) + ";\n";
+    return "(min-width: " + px(form.bounds.width + 2 * kPageMargin) + ") and (min-height: "
+           + px(form.bounds.height + 2 * kPageMargin) + ")";
+}
+
+std::string formPlaces(const ui::FormDescription& form)
+{
+    std::string css = "  /* Generated from Form1's description by form1-page. */\n";
     // The font's height as the description gives it (negative: the characters without their
-    // internal leading) is what CSS calls the font size.
-    css += "  font-family: \"" + std::string(form.fontName)
-           + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif;\n";
-    css += "  font-size: " + px(form.fontHeight < 0 ? -form.fontHeight : form.fontHeight) + "; }\n";
+    // internal leading) is what CSS calls the font size; the report has the window's font.
+    css += "  body { padding: " + px(kPageMargin) + "; font-size: "
+           + px(form.fontHeight < 0 ? -form.fontHeight : form.fontHeight) + "; }\n";
+    css += "  .form { width: " + px(form.bounds.width) + "; height: " + px(form.bounds.height) + "; }\n";
     int right = 0;
     int bottom = 0;
     for (const ui::ControlDescription& c : form.controls) {
-        css += "#" + std::string(c.name) + " { left: " + px(c.bounds.left) + "; top: " + px(c.bounds.top)
+        css += "  #" + std::string(c.name) + " { left: " + px(c.bounds.left) + "; top: " + px(c.bounds.top)
                + "; width: " + px(c.bounds.width) + "; height: " + px(c.bounds.height) + "; }\n";
         right = std::max(right, c.bounds.left + c.bounds.width);
         bottom = std::max(bottom, c.bounds.top + c.bounds.height);
     }
-    // Scroll bars appear when the window is smaller than the area its controls occupy.
-    css += ".controls { width: " + px(right) + "; height: " + px(bottom) + "; }\n";
+    // The area the controls occupy, in which they are placed.
+    css += "  .controls { width: " + px(right) + "; height: " + px(bottom) + "; }\n";
     return css;
+}
+
+std::string fontFamily(const ui::FormDescription& form)
+{
+    return "\"" + std::string(form.fontName) + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif";
+}
+
+std::string modifiersJson(unsigned modifiers)
+{
+    std::string json = "[";
+    const std::pair<unsigned, const char*> names[] = {{ui::Shift, "Shift"}, {ui::Ctrl, "Ctrl"}, {ui::Alt, "Alt"}};
+    for (const auto& [bit, name] : names) {
+        if (modifiers & bit)
+            json += std::string(json.size() > 1 ? "," : "") + "\"" + name + "\"";
+    }
+    return json + "]";
+}
+
+// The keyboard and focus table, one row per rule.
+std::string keyboardJson()
+{
+    std::string json = "[";
+    for (const ui::KeyRule& rule : ui::keyboardRules()) {
+        json += std::string(json.size() > 1 ? ",\n" : "\n") + "{\"kind\":\"" + std::string(ui::kindName(rule.kind))
+                + "\",\"key\":\"" + std::string(ui::keyName(rule.key)) + "\",\"modifiers\":"
+                + modifiersJson(rule.modifiers) + ",\"action\":\"" + std::string(ui::actionName(rule.action)) + "\"}";
+    }
+    return json + "\n]";
+}
+
+// The rules the page realises without the core, so that they hold while it loads and if it
+// cannot: the keyboard's, and which UTF-16 units end a field's line.
+std::string rulesJson()
+{
+    std::string lineBreaks;
+    for (unsigned unit = 0; unit <= 0xffff; ++unit) {
+        if (ui::isLineBreak(static_cast<char16_t>(unit)))
+            lineBreaks += (lineBreaks.empty() ? "" : ",") + std::to_string(unit);
+    }
+    return "{\"keyboard\":" + keyboardJson() + ",\n\"lineBreaks\":[" + lineBreaks + "]}";
 }
 
 std::string formJson(const ui::FormDescription& form, std::string_view title)
@@ -154,11 +215,12 @@ std::string formJson(const ui::FormDescription& form, std::string_view title)
              << "\",\"bounds\":" << bounds(c.bounds) << ",\"caption\":" << escapedJson(c.caption)
              << ",\"tabOrder\":" << c.tabOrder << ",\"readOnly\":" << (c.readOnly ? "true" : "false")
              << ",\"accessibleName\":" << escapedJson(c.accessibleName)
+             << ",\"spokenName\":" << escapedJson(ui::accessibleName(form, c))
              << ",\"accessibleDescription\":" << escapedJson(c.accessibleDescription)
              << ",\"labelFor\":" << escapedJson(c.labelFor) << ",\"onClick\":" << escapedJson(c.onClick) << "}";
         first = false;
     }
-    json << "\n]}\n";
+    json << "\n],\"keyboard\":" << keyboardJson() << "}\n";
     return json.str();
 }
 
@@ -167,6 +229,31 @@ std::string replaced(std::string text, std::string_view marker, std::string_view
     const auto at = text.find(marker);
     if (at != std::string::npos)
         text.replace(at, marker.size(), by);
+    return text;
+}
+
+std::string replacedAll(std::string text, std::string_view marker, std::string_view by)
+{
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + by.size()))
+        text.replace(at, marker.size(), by);
+    return text;
+}
+
+// A template's text, when it has every marker.
+std::optional<std::string> readTemplate(const char* path, std::initializer_list<std::string_view> markers)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        std::cerr << "form1-page: cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    for (std::string_view marker : markers) {
+        if (text.find(marker) == std::string::npos) {
+            std::cerr << "form1-page: " << path << " has no " << marker << "\n";
+            return std::nullopt;
+        }
+    }
     return text;
 }
 
@@ -186,20 +273,14 @@ bool writeFile(const char* path, const std::string& content)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::cerr << "usage: form1-page TEMPLATE INDEX_HTML FORM1_CSS FORM1_JSON\n";
+    if (argc != 6) {
+        std::cerr << "usage: form1-page TEMPLATE INDEX_HTML STYLE_TEMPLATE STYLE FORM1_JSON\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        std::cerr << "form1-page: cannot read " << argv[1] << "\n";
+    const std::optional<std::string> page = readTemplate(argv[1], {"@FORM1@", "@TITLE@", "@RULES@"});
+    const std::optional<std::string> style = readTemplate(argv[3], {"@FORM1@", "@FITS@", "@FONT@"});
+    if (!page || !style)
         return 1;
-    }
-    if (page.find("@FORM1@") == std::string::npos || page.find("@TITLE@") == std::string::npos) {
-        std::cerr << "form1-page: " << argv[1] << " has no @FORM1@ or no @TITLE@\n";
-        return 1;
-    }
     // The page goes by the program's name, as the window's application does by its executable's.
     const std::u16string title16 = ui::applicationTitle(u"rechner", u"/", [](std::u16string_view text) {
         std::u16string lower(text);
@@ -213,11 +294,13 @@ int main(int argc, char** argv)
     const std::string title(title16.begin(), title16.end());
 
     const ui::FormDescription& form = ui::form1Description();
-    std::string html = replaced(page, "@FORM1@", formMarkup(form));
-    while (html.find("@TITLE@") != std::string::npos)
-        html = replaced(html, "@TITLE@", escapedHtml(title));
+    std::string html = replaced(*page, "@FORM1@", formMarkup(form));
+    html = replacedAll(html, "@TITLE@", escapedHtml(title));
     html = replaced(html, "@CAPTION@", escapedHtml(form.caption));
-    return writeFile(argv[2], html) && writeFile(argv[3], formStyle(form)) && writeFile(argv[4], formJson(form, title))
-               ? 0
-               : 1;
+    // A data block: the policy runs no script of the page's own text, and this is none.
+    html = replaced(html, "@RULES@", rulesJson());
+    std::string css = replaced(*style, "@FORM1@", formPlaces(form));
+    css = replacedAll(css, "@FITS@", fitsQuery(form));
+    css = replaced(css, "@FONT@", fontFamily(form));
+    return writeFile(argv[2], html) && writeFile(argv[4], css) && writeFile(argv[5], formJson(form, title)) ? 0 : 1;
 }

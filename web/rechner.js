@@ -19,14 +19,31 @@
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
+  // The rules the page realises without the core, written into it at build time.
+  const rules = JSON.parse(byId('rules').textContent);
+
   let core = null;
+  let coreFailed = false;
   let separator = '.'.charCodeAt(0);
-  const coreReady = createRechnerCore().then((module) => {
-    core = module;
-    readSeparator();
-    performance.mark('rechner-ready');
-  });
-  const whenReady = (action) => (core ? action() : coreReady.then(action));
+  const coreReady = (typeof createRechnerCore === 'function' ? createRechnerCore() : Promise.reject(new Error('no loader')))
+    .then((module) => {
+      core = module;
+      readSeparator();
+      performance.mark('rechner-ready');
+    }, () => {
+      // Opened as a file, blocked, or a broken download: every click says so.
+      coreFailed = true;
+      performance.mark('rechner-failed');
+    });
+  // What waits for the core runs in the order it came, once it is there.
+  const whenReady = (action, failed) => {
+    if (core) action();
+    else if (coreFailed) failed();
+    else coreReady.then(() => (core ? action() : failed()));
+  };
+
+  const utf16 = new TextDecoder('utf-16le');
+  const fromCore16 = (pointer, size) => utf16.decode(core.HEAPU8.subarray(pointer, pointer + 2 * size));
 
   // Texts go to the core as UTF-8 with their length; the caller frees what it got.
   function toCore(text) {
@@ -49,23 +66,23 @@
     separator = core._rechner_separator_from_mark(pointer, size);
     core._free(pointer);
   }
-  window.addEventListener('languagechange', () => whenReady(readSeparator));
+  window.addEventListener('languagechange', () => whenReady(readSeparator, () => {}));
 
   // --- One click ---------------------------------------------------------------------------
 
   let announced = 0;
-  function announce(text) {
+  function announce(words) {
     // Emptied first, so that the same result twice is announced twice.
     const mine = ++announced;
     announcement.textContent = '';
     setTimeout(() => {
-      if (mine === announced) announcement.textContent = 'Ergebnis ' + text;
+      if (mine === announced) announcement.textContent = words;
     }, 50);
   }
 
-  function click(button) {
-    // The texts the fields hold at the moment of the click, exactly.
-    const texts = [toCore(button.id), toCore(x1.value), toCore(x2.value)];
+  function click(button, fields) {
+    // The texts the fields held at the moment of the click, exactly.
+    const texts = [toCore(button.id), toCore(fields[0]), toCore(fields[1])];
     const [[name], [p1, n1], [p2, n2]] = texts;
     const start = performance.now();
     const status = core._rechner_click(name, p1, n1, p2, n2, separator);
@@ -76,37 +93,46 @@
     const text = decoder.decode(core.HEAPU8.subarray(answer, answer + core._rechner_answer_size()));
     if (status === 1) {
       output.value = text;
-      announce(text);
+      const words = core._rechner_announcement();
+      announce(decoder.decode(core.HEAPU8.subarray(words, words + core._rechner_announcement_size())));
     } else {
-      showReport(text, core.UTF8ToString(core._rechner_error_class()), button);
+      const breaks = new Uint32Array(core.HEAPU8.buffer, core._rechner_report_breaks(), core._rechner_report_break_count());
+      showReport(fromCore16(core._rechner_report_shown(), core._rechner_report_shown_size()), Array.from(breaks),
+        core.UTF8ToString(core._rechner_error_class()), button, true);
     }
   }
 
+  function loadFailure(button) {
+    const text = location.protocol === 'file:' ? report.dataset.noServer : report.dataset.noCore;
+    showReport(text, [], '', button, false);
+  }
+
   for (const button of controls.querySelectorAll('button')) {
-    button.addEventListener('click', () => whenReady(() => click(button)));
+    button.addEventListener('click', () => {
+      const fields = [x1.value, x2.value];
+      whenReady(() => click(button, fields), () => loadFailure(button));
+    });
   }
 
   // --- The error report ----------------------------------------------------------------------
 
-  // A report of many thousand characters (a pasted operand of megabytes) would take the browser
-  // seconds to lay out: it shows its first and last characters around an ellipsis, as the
-  // window's report does, and copying from it gives the whole text.
-  const LONGEST_SHOWN = 2000;
-  const SHOWN_ENDS = 500;
-  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
-  const isLowSurrogate = (unit) => unit >= 0xdc00 && unit <= 0xdfff;
-  function shownText(text) {
-    if (text.length <= LONGEST_SHOWN) return text;
-    const head = SHOWN_ENDS - (isHighSurrogate(text.charCodeAt(SHOWN_ENDS - 1)) ? 1 : 0);
-    const tail = SHOWN_ENDS - (isLowSurrogate(text.charCodeAt(text.length - SHOWN_ENDS)) ? 1 : 0);
-    return text.slice(0, head) + '\u2026' + text.slice(text.length - tail);
-  }
-
-  let reportText = '';
+  // The core's report rule gives the text the box shows (the ends of a very long text around an
+  // ellipsis) and where a long word may break: there the page puts a <wbr>, no character, so
+  // that what the browser copies is the text itself. Copying goes through the core as well: a
+  // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
+  let fromCore = false;
   let returnFocus = null;
-  function showReport(text, errorClass, button) {
-    reportText = text;
-    reportMessage.textContent = shownText(text);
+  // `byCore`: the core's report, which it copies; else the page's own, shown whole.
+  function showReport(shown, breaks, errorClass, button, byCore) {
+    const parts = [];
+    let from = 0;
+    for (const at of breaks) {
+      parts.push(shown.slice(from, at), document.createElement('wbr'));
+      from = at;
+    }
+    parts.push(shown.slice(from));
+    reportMessage.replaceChildren(...parts);
+    fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
     // Modal: the rest of the page is inert until it closes.
@@ -114,11 +140,43 @@
     reportOk.focus();
   }
   reportOk.addEventListener('click', () => report.close());
-  report.addEventListener('copy', (event) => {
-    const selected = String(document.getSelection());
-    if (selected !== '' && reportMessage.textContent === reportText) return;
+
+  // Where a point of the selection stands in the shown text.
+  function shownOffset(node, offset) {
+    const range = document.createRange();
+    range.setStart(reportMessage, 0);
+    if (reportMessage.compareDocumentPosition(node) & Node.DOCUMENT_POSITION_PRECEDING) return 0;
+    if (!reportMessage.contains(node)) return reportMessage.textContent.length;
+    range.setEnd(node, offset);
+    return range.toString().length;
+  }
+
+  // On the document: Firefox sends a copy without a selection to the body, not to the focus.
+  document.addEventListener('copy', (event) => {
+    if (!report.open) return;
+    const selection = document.getSelection();
+    const range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    const selected = range && !range.collapsed && range.intersectsNode(reportMessage);
+    let size;
+    if (!fromCore) {
+      if (selected) return;
+      event.preventDefault();
+      event.clipboardData.setData('text/plain', reportMessage.textContent);
+      return;
+    }
+    if (selected) {
+      size = core._rechner_report_copy_selection(shownOffset(range.startContainer, range.startOffset),
+        shownOffset(range.endContainer, range.endOffset));
+    } else {
+      const caption = byId('report-caption').textContent;
+      const pointer = core._malloc(2 * caption.length + 2);
+      const units = new Uint16Array(core.HEAPU8.buffer, pointer, caption.length);
+      for (let i = 0; i < caption.length; ++i) units[i] = caption.charCodeAt(i);
+      size = core._rechner_report_copy_box(pointer, caption.length);
+      core._free(pointer);
+    }
     event.preventDefault();
-    event.clipboardData.setData('text/plain', reportText);
+    event.clipboardData.setData('text/plain', fromCore16(core._rechner_copied(), size));
   });
   // Escape closes a modal dialog by itself; Enter closes the report as well, wherever the focus
   // went while it is open (a click on its text leaves it on no control).
@@ -143,78 +201,82 @@
     if (byKeyboard && event.target instanceof HTMLInputElement) event.target.select();
   });
 
+  // The keyboard table: what a key does on a control of each kind; a key no row names is the
+  // control's own (typing, the caret). A Click is the button's own activation by Enter and Space.
+  const KEYS = { Tab: 'Tab', Enter: 'Enter', ' ': 'Space', Escape: 'Escape',
+    ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+  const kindOf = (element) => (element instanceof HTMLButtonElement ? 'button' : 'edit');
+  // WebKitGTK reports Shift+Tab with the key "Unidentified"; its code is still "Tab".
+  const keyOf = (event) => KEYS[event.key] ?? (event.code === 'Tab' ? 'Tab' : undefined);
+  function keyAction(event) {
+    const key = keyOf(event);
+    if (!key || event.metaKey) return 'Toolkit';
+    const held = [event.shiftKey && 'Shift', event.ctrlKey && 'Ctrl', event.altKey && 'Alt'].filter(Boolean).join('+');
+    const rule = rules.keyboard.find((r) => r.kind === kindOf(event.target) && r.key === key && r.modifiers.join('+') === held);
+    return rule ? rule.action : 'Toolkit';
+  }
+  // In another page's frame, Tab at either end leaves the frame for the host page's controls.
+  const framed = window.self !== window.top;
+
   controls.addEventListener('keydown', (event) => {
     const at = tabStops.indexOf(event.target);
     if (at < 0) return;
-    const move = (step) => {
+    const action = keyAction(event);
+    if (action === 'Nothing') {
+      // Enter or Space with Shift, Ctrl or Alt would otherwise still click a button.
+      event.preventDefault();
+    } else if (action === 'FocusNext' || action === 'FocusPrevious') {
+      const step = action === 'FocusNext' ? 1 : -1;
+      const leaves = at + step < 0 || at + step >= tabStops.length;
+      if (framed && leaves && keyOf(event) === 'Tab') return;
       event.preventDefault();
       tabStops[(at + step + tabStops.length) % tabStops.length].focus();
-    };
-    const modified = event.ctrlKey || event.altKey || event.metaKey;
-    // Tab runs round the window's controls, from the last to the first and back.
-    if (event.key === 'Tab' && !modified) {
-      if (!event.shiftKey && at === tabStops.length - 1) move(1);
-      else if (event.shiftKey && at === 0) move(-1);
-      return;
     }
-    if (!(event.target instanceof HTMLButtonElement)) return;
-    // Enter runs a button only on its own.
-    if (event.key === 'Enter' && (modified || event.shiftKey)) {
-      event.preventDefault();
-      return;
-    }
-    if (modified || event.shiftKey) return;
-    if (event.key === 'ArrowRight' || event.key === 'ArrowDown') move(1);
-    else if (event.key === 'ArrowLeft' || event.key === 'ArrowUp') move(-1);
   });
 
   // --- One line per field --------------------------------------------------------------------
 
+  const lineBreaks = new Set(rules.lineBreaks);
   function firstLineEnd(text) {
-    const pointer = core._malloc(2 * text.length + 2);
-    const units = new Uint16Array(core.HEAPU8.buffer, pointer, text.length);
-    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
-    const end = core._rechner_first_line_end(pointer, text.length);
-    core._free(pointer);
-    return end;
-  }
-
-  function insertFirstLine(field, text) {
-    const end = firstLineEnd(text);
-    const line = end < 0 ? text : text.slice(0, end);
-    field.focus();
-    // As typed text, so that undo takes it back.
-    if (!document.execCommand('insertText', false, line)) {
-      field.setRangeText(line, field.selectionStart, field.selectionEnd, 'end');
-      field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: line }));
+    for (let i = 0; i < text.length; ++i) {
+      if (lineBreaks.has(text.charCodeAt(i))) return i;
     }
+    return -1;
   }
 
   // Whatever brings text in (a paste, a drop, an input method) passes here before it is shown;
-  // of a text with line breaks only its first line stays.
+  // of a text with line breaks only its first line stays. The rule needs no core, so that
+  // what is typed while the core loads stays as typed, in order.
   for (const field of [x1, x2]) {
     field.addEventListener('beforeinput', (event) => {
       // An input method's text while it is composed cannot be held back; what it commits can.
       if (!event.cancelable || !event.inputType.startsWith('insert')) return;
       const text = event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : null);
       if (text === null) return;
-      if (core) {
-        if (firstLineEnd(text) < 0) return;
-        event.preventDefault();
-        insertFirstLine(field, text);
-      } else {
-        event.preventDefault();
-        coreReady.then(() => insertFirstLine(field, text));
+      const end = firstLineEnd(text);
+      if (end < 0) return;
+      event.preventDefault();
+      // As typed text, so that undo takes it back.
+      const line = text.slice(0, end);
+      if (!document.execCommand('insertText', false, line)) {
+        field.setRangeText(line, field.selectionStart, field.selectionEnd, 'end');
+        field.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: line }));
       }
     });
   }
 
-  tabStops[0].focus();
+  // A guest in another page's frame takes no focus of its own accord.
+  if (!framed) tabStops[0].focus();
 
   // Offline after the first visit.
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.protocol === 'http:')) {
+  // Once the page has loaded, so that the worker finds its files in the browser's cache.
+  const registerWorker = () => {
     navigator.serviceWorker.register('sw.js').catch(() => {
       // Not served where a service worker may run (plain http off localhost): online only.
     });
+  };
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.protocol === 'http:')) {
+    if (document.readyState === 'complete') registerWorker();
+    else window.addEventListener('load', registerWorker);
   }
 })();

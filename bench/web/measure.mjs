@@ -31,6 +31,7 @@ try {
   const page = await browser.newPage();
   await page.navigate(`${server.origin}/`);
   await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker', 10000);
+  await page.waitFor('caches.keys().then((keys) => keys.length === 1)', 'the service worker\'s cache', 10000);
 
   const fetched = server.requests.map((path) => (path.endsWith('/') ? path + 'index.html' : path));
   let total = 0;
@@ -41,8 +42,8 @@ try {
     total += size;
   }
   const unique = [...sizes.values()].reduce((a, b) => a + b, 0);
-  console.log(`size: ${fetched.length} fetches on the first visit (the service worker fetches the files once more `
-    + `for its cache), ${(total / 1024).toFixed(1)} KiB gzipped in all; ${sizes.size} files, ${(unique / 1024).toFixed(1)} KiB`);
+  console.log(`size: ${fetched.length} fetches on the first visit (the page's, the browser's icons and the service `
+    + `worker's), ${(total / 1024).toFixed(1)} KiB gzipped in all; ${sizes.size} files, ${(unique / 1024).toFixed(1)} KiB`);
   for (const [path, size] of sizes) console.log(`  ${path.padEnd(24)} ${(size / 1024).toFixed(1)} KiB`);
 
   const ready = 'performance.getEntriesByName("rechner-ready").length > 0';

@@ -181,6 +181,7 @@ const KEYS = {
   Tab: ['Tab', 'Tab', 9, ''],
   Escape: ['Escape', 'Escape', 27, ''],
   Backspace: ['Backspace', 'Backspace', 8, ''],
+  Space: [' ', 'Space', 32, ' '],
   ArrowLeft: ['ArrowLeft', 'ArrowLeft', 37, ''],
   ArrowUp: ['ArrowUp', 'ArrowUp', 38, ''],
   ArrowRight: ['ArrowRight', 'ArrowRight', 39, ''],

@@ -11,9 +11,12 @@
 // WebKitGTK's MiniBrowser (WebDriver, under Xvfb). What only the DevTools protocol can see (the
 // accessibility tree, text from an input method) is checked in Chromium alone.
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { serveFolder, SHIFT, CTRL } from './devtools.mjs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { Browser, serveFolder, ALT, SHIFT, CTRL } from './devtools.mjs';
 import { launch } from './engines.mjs';
 
 const args = process.argv.slice(2);
@@ -159,6 +162,7 @@ async function checkForm(page) {
       const r = e.getBoundingClientRect();
       return { tag: e.tagName, rect: [r.left - o.left, r.top - o.top, r.width, r.height],
                text: e.tagName === 'INPUT' ? e.value : e.textContent, readOnly: !!e.readOnly,
+               cut: e.tagName === 'BUTTON' && e.scrollWidth > e.clientWidth,
                labelFor: e.htmlFor || '' };
     })()`);
     const b = c.bounds;
@@ -166,6 +170,7 @@ async function checkForm(page) {
     same(seen.tag, { label: 'LABEL', edit: 'INPUT', button: 'BUTTON' }[c.kind], `${c.name}: kind`);
     same(seen.text, c.caption, `${c.name}: caption`);
     same(seen.readOnly, c.readOnly, `${c.name}: read-only`);
+    check(!seen.cut, `${c.name}: the caption is whole, with whichever font the system has`);
     if (c.kind === 'label') same(seen.labelFor, c.labelFor, `${c.name}: names its field`);
   }
 
@@ -185,12 +190,18 @@ async function checkForm(page) {
       objectId: (await page.send('Runtime.evaluate', { expression: `document.getElementById(${JSON.stringify(c.name)})` })).result.objectId,
     });
     const ax = byDomId.get(node.backendNodeId);
+    // The rule's name: its own, else its label's caption, else its caption.
     const label = form.controls.find((l) => l.labelFor === c.name);
-    const name = c.accessibleName || (label ? label.caption : '');
-    same(ax?.name?.value, name, `${c.name}: accessible name`);
-    if (c.accessibleDescription) same(ax?.description?.value, c.accessibleDescription, `${c.name}: accessible description`);
+    same(c.spokenName, c.accessibleName || (label ? label.caption : c.caption), `${c.name}: the description's name`);
+    same(ax?.name?.value, c.spokenName, `${c.name}: accessible name`);
+    same(ax?.description?.value ?? '', c.accessibleDescription, `${c.name}: accessible description`);
     same(ax?.role?.value, c.kind === 'button' ? 'button' : 'textbox', `${c.name}: role`);
+    if (c.kind === 'edit') {
+      same(!!ax?.properties?.some((p) => p.name === 'readonly' && p.value.value === true), c.readOnly,
+        `${c.name}: read-only to assistive technology`);
+    }
   }
+  same(form.controls.find((c) => c.readOnly)?.spokenName, 'Ergebnis', 'the output field is "Ergebnis"');
   const live = nodes.find((n) => n.role?.value === 'status');
   check(live && live.properties?.some((p) => p.name === 'live' && p.value.value === 'polite'), 'a polite live region');
 }
@@ -272,21 +283,120 @@ async function checkKeyboard(page) {
   }
 }
 
-// A report of a long text shows its ends; copying gives all of it.
-async function checkLongReport(page) {
-  const long = '1'.repeat(1500) + 'x' + '2'.repeat(1500);
-  await page.evaluate(`document.getElementById("edtX1").value = ${JSON.stringify(long)}`);
+// --- The report's text rule ---------------------------------------------------------------
+
+// What Ctrl+C on a report box copies, as system message boxes lay it out.
+const boxCopy = (whole) => {
+  const rule = '---------------------------\n';
+  return `${rule}${form.title}\n${rule}${whole}\n${rule}OK   \n${rule}`;
+};
+const conversionReport = (operand) => `'${operand}' ist kein gültiger Gleitkommawert.`;
+
+async function openReportOf(page, operand) {
+  await page.evaluate(`document.getElementById("edtX1").value = ${JSON.stringify(operand)}`);
   await page.click('#btnMal');
   await page.waitFor('document.getElementById("report").open', 'the report');
-  const whole = `'${long}' ist kein gültiger Gleitkommawert.`;
+}
+
+async function copied(page, selectScript) {
+  await page.writeClipboard('');
+  await page.evaluate(selectScript);
+  await page.control('c', 'copy');
+  return page.readClipboard();
+}
+
+const SELECT_NOTHING = 'document.getSelection().removeAllRanges()';
+const SELECT_MESSAGE = 'document.getSelection().selectAllChildren(document.getElementById("report-message"))';
+// From the shown text's 10th to its 10th last character (across the "…" of a long report).
+const SELECT_MIDDLE = `(() => {
+  const message = document.getElementById('report-message');
+  const walker = document.createTreeWalker(message, NodeFilter.SHOW_TEXT);
+  const texts = [];
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node);
+  const at = (offset) => {
+    for (const node of texts) {
+      if (offset <= node.length) return [node, offset];
+      offset -= node.length;
+    }
+  };
+  const total = texts.reduce((sum, node) => sum + node.length, 0);
+  const range = document.createRange();
+  range.setStart(...at(10));
+  range.setEnd(...at(total - 10));
+  document.getSelection().removeAllRanges();
+  document.getSelection().addRange(range);
+})()`;
+
+// A long word breaks where the rule lets it, marked without a character; a long report shows
+// its ends; whatever copies from the box copies the whole text; the box stays on the screen.
+async function checkReportRule(page) {
+  // Operand, and where a line may break: inside a word (the quoted operand) longer than 20.
+  for (const [operand, breaks] of [['abc', 0], ['x'.repeat(18), 0], ['x'.repeat(19), 20], ['1'.repeat(20) + 'x', 22]]) {
+    await openReportOf(page, operand);
+    const seen = await page.evaluate(`(() => { const m = document.getElementById('report-message');
+      return { text: m.textContent, breaks: m.querySelectorAll('wbr').length, elements: m.querySelectorAll('*').length }; })()`);
+    same(seen.text, conversionReport(operand), `a report of ${operand.length} characters: no character inserted`);
+    same(seen.breaks, breaks, `a report of ${operand.length} characters: its break points`);
+    same(seen.elements, breaks, `a report of ${operand.length} characters: no other markup`);
+    same(await copied(page, SELECT_MESSAGE), conversionReport(operand), `a report of ${operand.length} characters: its selection copies`);
+    await page.press('Escape');
+  }
+
+  const long = '1'.repeat(1500) + 'x' + '2'.repeat(1500);
+  const whole = conversionReport(long);
+  await openReportOf(page, long);
   same(await page.evaluate('document.getElementById("report-message").textContent'),
     `${whole.slice(0, 500)}\u2026${whole.slice(-500)}`, 'a long report shows its first and last 500 characters');
-  await page.writeClipboard('');
-  await page.control('c', 'copy');
-  same(await page.readClipboard(), whole, 'Ctrl+C in the report copies the whole text');
+  same(await copied(page, SELECT_NOTHING), boxCopy(whole), 'Ctrl+C in the report copies the box with the whole text');
+  same(await copied(page, SELECT_MESSAGE), whole, 'the selected report copies the whole text');
+  same(await copied(page, SELECT_MIDDLE), whole.slice(10, -10), 'a selection across the "…" copies all it stands for');
+  await checkReportOnScreen(page, 'a long report');
   await page.press('Escape');
   check(!(await reportOpen(page)), 'the long report closes');
   await fill(page, 'edtX1', '');
+}
+
+async function checkReportOnScreen(page, what) {
+  const box = await page.evaluate(`(() => { const r = document.getElementById('report').getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom, innerWidth, innerHeight]; })()`);
+  check(box[0] >= 0 && box[1] >= 0 && box[2] <= box[4] && box[3] <= box[5], `${what}: the box stays on the screen`,
+    `box ${box.slice(0, 4).join(' ')} in ${box[4]} x ${box[5]}`);
+}
+
+// --- The keyboard table ------------------------------------------------------------------------
+
+// Every row of the window's keyboard table, pressed on a control of its kind: the focus, the
+// fields and the output afterwards as the row's action says.
+async function checkKeyboardTable(page) {
+  const order = form.controls.filter((c) => c.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder).map((c) => c.name);
+  const onKind = { edit: 'edtX2', button: 'btnMal' };
+  const MODIFIER = { Shift: SHIFT, Ctrl: CTRL, Alt: ALT };
+  const KEY = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown' };
+  check(form.keyboard.length > 0, 'the description has a keyboard table');
+  for (const row of form.keyboard) {
+    const what = `${row.kind} ${[...row.modifiers, row.key].join('+')} (${row.action})`;
+    const at = onKind[row.kind];
+    await fill(page, 'edtX1', '2');
+    await fill(page, 'edtX2', '3');
+    await page.evaluate('document.getElementById("edtAusgabe").value = ""');
+    await page.evaluate(`(() => { const e = document.getElementById(${JSON.stringify(at)}); e.focus();
+      if (e.setSelectionRange) e.setSelectionRange(1, 1); })()`);
+    await page.press(KEY[row.key] ?? row.key, row.modifiers.reduce((bits, m) => bits | MODIFIER[m], 0));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const i = order.indexOf(at);
+    const expected = {
+      FocusNext: order[(i + 1) % order.length],
+      FocusPrevious: order[(i + order.length - 1) % order.length],
+    }[row.action] ?? at;
+    same(await focused(page), expected, `${what}: the focus`);
+    same(await value(page, 'edtAusgabe'), row.action === 'Click' ? '6,00' : '', `${what}: the output`);
+    same(`${await value(page, 'edtX1')} ${await value(page, 'edtX2')}`, '2 3', `${what}: the fields`);
+    if (row.action === 'Toolkit' && row.kind === 'edit') {
+      same(await page.evaluate('document.getElementById("edtX2").selectionStart'), row.key === 'Left' ? 0 : 1,
+        `${what}: the caret moves`);
+    }
+    check(!(await reportOpen(page)), `${what}: no report`);
+  }
 }
 
 // While the report is open nothing else takes input.
@@ -325,6 +435,312 @@ async function checkInert(page) {
   same(await focused(page), 'btnGeteilt', 'and gives the focus back');
 }
 
+// --- The page for everyone who opens it ---------------------------------------------------------
+
+// Narrow viewports (Chromium only: its device emulation): a phone, and a 1280 x 1024 window at
+// 200 % and 400 % zoom. Below the window's own size: one column in tab order, each label beside
+// its field, text of 16 px, targets of 44 px, nothing off to the side, the report on the screen.
+const NARROW = [
+  { name: 'phone 360 x 740', width: 360, height: 740, scale: 3, mobile: true, shot: 'phone-360.png' },
+  { name: 'zoom 200 %', width: 640, height: 512, scale: 2, mobile: false },
+  { name: 'zoom 400 %', width: 320, height: 256, scale: 4, mobile: false, shot: 'zoom-400.png' },
+];
+
+async function checkNarrow(page) {
+  const order = form.controls.filter((c) => c.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder).map((c) => c.name);
+  for (const view of NARROW) {
+    await page.send('Emulation.setDeviceMetricsOverride', {
+      width: view.width, height: view.height, deviceScaleFactor: view.scale, mobile: view.mobile });
+    const seen = await page.evaluate(`(() => {
+      const place = (id) => { const e = document.getElementById(id); const r = e.getBoundingClientRect();
+        return { id, top: r.top + scrollY, bottom: r.bottom + scrollY, left: r.left, right: r.right, height: r.height,
+                 font: parseFloat(getComputedStyle(e).fontSize), cut: e.tagName !== 'INPUT' && e.scrollWidth > e.clientWidth + 1 }; };
+      return { width: innerWidth, scrollWidth: document.documentElement.scrollWidth,
+               controls: ${JSON.stringify(form.controls.map((c) => c.name))}.map(place) };
+    })()`);
+    const at = Object.fromEntries(seen.controls.map((c) => [c.id, c]));
+    same(seen.scrollWidth, seen.width, `${view.name}: no sideways scrolling`);
+    for (const c of form.controls) {
+      const p = at[c.name];
+      check(p.left >= 0 && p.right <= seen.width, `${view.name}: ${c.name} within the screen's width`, JSON.stringify(p));
+      check(p.font >= 16, `${view.name}: ${c.name}'s text at least 16 px`, `${p.font} px`);
+      if (c.kind !== 'label') check(p.height >= 44, `${view.name}: ${c.name} at least 44 px high`, `${p.height} px`);
+      check(!p.cut, `${view.name}: ${c.name}'s caption whole`);
+    }
+    // One column in tab order, the output last; a label on its field's line, before it.
+    for (let i = 1; i < order.length; ++i) {
+      check(at[order[i]].top >= at[order[i - 1]].bottom, `${view.name}: ${order[i]} below ${order[i - 1]}`);
+    }
+    for (const label of form.controls.filter((c) => c.labelFor)) {
+      const [l, f] = [at[label.name], at[label.labelFor]];
+      check(l.right <= f.left && l.top >= f.top && l.bottom <= f.bottom, `${view.name}: ${label.name} beside ${label.labelFor}`,
+        `${JSON.stringify(l)} ${JSON.stringify(f)}`);
+    }
+    // A tap where a button is seen lands on it.
+    for (const c of form.controls.filter((control) => control.kind === 'button')) {
+      await page.evaluate(`document.getElementById(${JSON.stringify(c.name)}).scrollIntoView({ block: 'center' })`);
+      const { x, y } = await page.centreOf(`#${c.name}`);
+      same(await page.evaluate(`document.elementFromPoint(${x}, ${y})?.id`), c.name, `${view.name}: a tap at ${c.name}'s centre`);
+    }
+    await page.evaluate('window.scrollTo(0, 0)');
+    await fill(page, 'edtX1', '1');
+    await fill(page, 'edtX2', '2');
+    await page.evaluate('document.getElementById("btnPlus").scrollIntoView({ block: "center" })');
+    await page.click('#btnPlus');
+    same(await value(page, 'edtAusgabe'), '3,00', `${view.name}: a tap computes`);
+    if (view.shot) writeFileSync(join(screenshots, view.shot), await page.screenshot());
+    await openReportOf(page, '1'.repeat(3000));
+    await checkReportOnScreen(page, `${view.name}: a long report`);
+    await page.press('Escape');
+  }
+  await page.send('Emulation.clearDeviceMetricsOverride');
+}
+
+// WCAG's contrast of two sRGB colours.
+function contrast(a, b) {
+  const luminance = ([r, g, bl]) => [r, g, bl].map((v) => {
+    const c = v / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  }).reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const [la, lb] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+// Each text's colour and the background it stands on, for the window's texts and the report's.
+const TEXT_COLOURS = `(() => {
+  const rgb = (text) => (text.match(/[\\d.]+/g) || []).map(Number);
+  const background = (e) => {
+    for (; e; e = e.parentElement) {
+      const c = rgb(getComputedStyle(e).backgroundColor);
+      if (c.length === 3 || c[3] > 0) return c.slice(0, 3);
+    }
+    return [255, 255, 255];
+  };
+  const texts = [...document.querySelectorAll('.controls > *, #Form1-caption, #report-message, #report-ok')]
+    .filter((e) => e.getClientRects().length > 0);
+  return { canvas: rgb(getComputedStyle(document.documentElement).backgroundColor).slice(0, 3),
+           texts: texts.map((e) => ({ id: e.id, colour: rgb(getComputedStyle(e).color).slice(0, 3), background: background(e) })) };
+})()`;
+
+// The system's colours (Chromium only: its media emulation): light and dark as preferred, the
+// texts readable in both, and the error icon still a red circle with a cross under forced colours.
+async function checkColours(page) {
+  for (const scheme of ['light', 'dark']) {
+    await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
+    await fill(page, 'edtX1', 'abc');
+    await page.click('#btnPlus');
+    await page.waitFor('document.getElementById("report").open', 'the report');
+    const seen = await page.evaluate(TEXT_COLOURS);
+    const light = contrast(seen.canvas, [0, 0, 0]) > contrast(seen.canvas, [255, 255, 255]);
+    same(light, scheme === 'light', `${scheme}: the page follows the preference (background ${seen.canvas})`);
+    for (const t of seen.texts) {
+      check(contrast(t.colour, t.background) >= 4.5, `${scheme}: ${t.id}'s text contrast at least 4.5:1`,
+        `${t.colour} on ${t.background}: ${contrast(t.colour, t.background).toFixed(2)}:1`);
+    }
+    if (scheme === 'dark') writeFileSync(join(screenshots, 'dark.png'), await page.screenshot());
+    await page.press('Escape');
+  }
+  await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  await fill(page, 'edtX1', 'abc');
+  await page.click('#btnPlus');
+  await page.waitFor('document.getElementById("report").open', 'the report');
+  const icon = await page.evaluate(`(() => { const icon = document.querySelector('.report-icon');
+    const style = getComputedStyle(icon);
+    return { circle: style.backgroundColor, cross: getComputedStyle(icon, '::before').backgroundColor, radius: style.borderRadius,
+             forced: matchMedia('(forced-colors: active)').matches }; })()`);
+  check(icon.forced, 'forced colours are on');
+  check(icon.circle !== icon.cross && icon.radius === '50%', 'forced colours: the error icon keeps its circle and cross',
+    JSON.stringify(icon));
+  writeFileSync(join(screenshots, 'forced-colours.png'), await page.screenshot());
+  await page.press('Escape');
+  await page.send('Emulation.setEmulatedMedia', { features: [] });
+  await fill(page, 'edtX1', '');
+}
+
+// A copy of the page's folder, `change` applied to it; removed by the returned function.
+function siteCopy(change) {
+  const folder = mkdtempSync(join(tmpdir(), 'rechner-site-'));
+  cpSync(site, folder, { recursive: true });
+  change(folder);
+  return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+async function loadFailureReport(page, what, text) {
+  await page.waitFor('performance.getEntriesByName("rechner-failed").length > 0', `${what}: the core's failure`);
+  await page.click('#btnPlus');
+  await page.waitFor('document.getElementById("report").open', `${what}: a report`, 2000).catch(() => {});
+  check(await reportOpen(page), `${what}: a click opens a report`);
+  same(await page.evaluate('document.getElementById("report-message").textContent'), text, `${what}: the report's text`);
+  same(await page.evaluate('document.getElementById("report-caption").textContent'), form.title, `${what}: the report's caption`);
+  same(await focused(page), 'report-ok', `${what}: OK has the focus`);
+  await page.press('Escape');
+  same(await focused(page), 'btnPlus', `${what}: the focus back on the button`);
+}
+
+// No silent failure: a core that cannot load says so on a click, a browser without JavaScript
+// is told that the page needs it, and keys typed while the core loads arrive as typed.
+async function checkWithoutCore(browser) {
+  const page = await browser.newPage();
+  const broken = siteCopy((folder) => writeFileSync(join(folder, 'rechner-core.wasm'), 'kein WebAssembly'));
+  const server = await serveFolder(broken.folder);
+  try {
+    await page.navigate(`${server.origin}/`);
+    await loadFailureReport(page, 'a broken core', 'Der Rechenkern konnte nicht geladen werden. Bitte laden Sie die Seite neu.');
+    const filePage = await browser.newPage();
+    await filePage.navigate(pathToFileURL(join(resolve(site), 'index.html')).href);
+    await loadFailureReport(filePage, 'the page as a file',
+      'Der Rechenkern konnte nicht geladen werden: Die Seite ist als Datei geöffnet. Sie muss von einem Webserver ausgeliefert werden.');
+  } finally {
+    await server.stop();
+    broken.remove();
+  }
+
+  // JavaScript off: the page says it needs it (Chromium only).
+  const server2 = await serveFolder(site);
+  try {
+    await page.send('Emulation.setScriptExecutionDisabled', { value: true });
+    await page.navigate(`${server2.origin}/`);
+    check((await page.evaluate('document.body.innerText')).includes('Dieser Rechner braucht JavaScript.'),
+      'without JavaScript the page says it needs it');
+    await page.send('Emulation.setScriptExecutionDisabled', { value: false });
+
+    // The core held back while keys are typed and a button is clicked (Chromium only: its
+    // request interception).
+    const held = [];
+    const stop = browser.on((message) => {
+      if (message.method === 'Fetch.requestPaused') held.push(message.params.requestId);
+    });
+    await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await page.send('Network.setBypassServiceWorker', { bypass: true });
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*rechner-core.wasm*' }] });
+    await page.send('Page.navigate', { url: `${server2.origin}/?loading` });
+    await page.waitFor('document.activeElement && document.activeElement.id === "edtX1"', 'the form before its core');
+    for (let waited = 0; held.length === 0 && waited < 5000; waited += 10) await new Promise((resolve) => setTimeout(resolve, 10));
+    check(held.length > 0 && !(await page.evaluate('performance.getEntriesByName("rechner-ready").length > 0')),
+      'the core is held back');
+    await page.type('12');
+    await page.press('Backspace');
+    await page.type('3');
+    same(await value(page, 'edtX1'), '13', 'keys typed while the core loads arrive in order');
+    await fill(page, 'edtX2', '1');
+    await page.click('#btnPlus');
+    await fill(page, 'edtX2', '5');
+    await page.send('Fetch.disable');
+    for (const requestId of held) await page.send('Fetch.continueRequest', { requestId }).catch(() => {});
+    stop();
+    await waitReady(page);
+    await page.waitFor('document.getElementById("edtAusgabe").value !== ""', 'the early click\'s result', 2000).catch(() => {});
+    same(await value(page, 'edtAusgabe'), '14,00', 'a click while the core loads computes the texts of its moment');
+    same(await value(page, 'edtX1'), '13', 'and nothing typed is lost');
+    await page.send('Network.setCacheDisabled', { cacheDisabled: false });
+    await page.send('Network.setBypassServiceWorker', { bypass: false });
+  } finally {
+    await server2.stop();
+  }
+}
+
+// A good guest: framed in another page it takes no focus on load, and Tab leaves the frame
+// at either end; the host page's own controls stand before and after it.
+async function checkGuest(browser) {
+  const host = mkdtempSync(join(tmpdir(), 'rechner-host-'));
+  symlinkSync(resolve(site), join(host, 'page'));
+  writeFileSync(join(host, 'index.html'), '<!DOCTYPE html><html lang="de"><title>Gastgeber</title>'
+    + '<button id="before" autofocus>Vorher</button><iframe id="frame" src="page/" title="Rechner" width="760" height="540"></iframe>'
+    + '<button id="after">Nachher</button>');
+  const server = await serveFolder(host);
+  const page = await browser.newPage();
+  try {
+    await page.navigate(`${server.origin}/`);
+    const frame = 'document.getElementById("frame").contentWindow';
+    await page.waitFor(`${frame}.performance.getEntriesByName("rechner-ready").length > 0`, 'the framed page\'s core');
+    same(await focused(page), 'before', 'framed: the host page keeps its focus on load');
+    await page.press('Tab');
+    same(await page.evaluate(`${frame}.document.activeElement.id`), 'edtX1', 'framed: Tab from the host enters the form');
+    await page.press('Tab');
+    same(await page.evaluate(`${frame}.document.activeElement.id`), 'edtX2', 'framed: Tab inside the form');
+    await page.press('Tab', SHIFT);
+    await page.press('Tab', SHIFT);
+    same(await focused(page), 'before', 'framed: Shift+Tab from the first control leaves the frame');
+    await page.evaluate(`${frame}.document.getElementById("edtAusgabe").focus()`);
+    await page.press('Tab');
+    same(await focused(page), 'after', 'framed: Tab from the last control leaves the frame');
+  } finally {
+    await server.stop();
+    rmSync(host, { recursive: true, force: true });
+  }
+}
+
+// A first visit fetches every file once; a new release is used at the latest on the second
+// load, never mixed with the old one.
+async function checkReleases(browser) {
+  const release = siteCopy(() => {});
+  const server = await serveFolder(release.folder);
+  const page = await browser.newPage();
+  try {
+    await page.navigate(`${server.origin}/`);
+    await waitReady(page);
+    await page.waitFor('navigator.serviceWorker.controller !== null', 'the service worker', 10000);
+    await page.waitFor('caches.keys().then((keys) => keys.length === 1)', 'the cache');
+    const counts = new Map();
+    for (const path of server.requests) counts.set(path, (counts.get(path) ?? 0) + 1);
+    const twice = [...counts].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n}x`);
+    same(twice.join(', '), '', `a first visit fetches every file once (${server.requests.join(' ')})`);
+
+    // The next release: another style and another script, and the worker that lists them.
+    const sha = (text) => createHash('sha256').update(text).digest('hex');
+    const files = ['rechner.css', 'rechner.js'];
+    let worker = readFileSync(join(release.folder, 'sw.js'), 'utf8');
+    for (const file of files) {
+      const before = readFileSync(join(release.folder, file));
+      const after = Buffer.concat([before, Buffer.from(file.endsWith('.css') ? '\n:root { --release: "2"; }\n' : '\n// release 2\n')]);
+      writeFileSync(join(release.folder, file), after);
+      worker = worker.replace(sha(before), sha(after));
+    }
+    worker = worker.replace(/rechner-[0-9a-f]{16}/, 'rechner-0000000000000002');
+    writeFileSync(join(release.folder, 'sw.js'), worker);
+    const onDisk = Object.fromEntries(files.map((file) => [file, readFileSync(join(release.folder, file), 'utf8')]));
+    const served = async () => {
+      const texts = await page.evaluate(`Promise.all(${JSON.stringify(files)}.map((file) => fetch(file).then((r) => r.text())))`);
+      return texts.map((text, i) => text === onDisk[files[i]]);
+    };
+    const releases = [];
+    for (let load = 1; load <= 2; ++load) {
+      await page.reload();
+      await waitReady(page);
+      const news = await served();
+      check(news.every((n) => n === news[0]), `load ${load} after a release: no old file mixed with new ones`, JSON.stringify(news));
+      const style = await page.evaluate('getComputedStyle(document.documentElement).getPropertyValue("--release").trim()');
+      releases.push(`files ${news[0] ? 'new' : 'old'}, style ${style || 'old'}`);
+      // The new release's worker in place: its cache complete, the old one gone.
+      await page.waitFor('caches.keys().then((keys) => keys.join() === "rechner-0000000000000002")', 'the new release\'s cache', 10000)
+        .catch(() => {});
+    }
+    same(releases[1], 'files new, style "2"', `the new release is used at the latest on the second load (the first: ${releases[0]})`);
+  } finally {
+    await server.stop();
+    release.remove();
+  }
+}
+
+async function runEveryone() {
+  const browser = await Browser.launch({ acceptLanguage: 'de-DE' });
+  const server = await serveFolder(site);
+  try {
+    const page = await browser.newPage();
+    await page.navigate(`${server.origin}/`);
+    await waitReady(page);
+    await page.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
+    await checkNarrow(page);
+    await checkColours(page);
+    await checkWithoutCore(browser);
+    await checkGuest(browser);
+    await checkReleases(browser);
+  } finally {
+    await browser.close();
+    await server.stop().catch(() => {});
+  }
+}
+
 async function consoleCheck(page, locale) {
   if (page.collectConsole) await page.collectConsole();
   if (page.consoleSince) skip(`${locale}: console messages before ${page.consoleSince}`, 'the driver has no console log');
@@ -349,8 +765,9 @@ async function runLocale(locale, separator) {
     if (locale === 'de-DE') {
       await checkForm(page);
       await checkKeyboard(page);
+      await checkKeyboardTable(page);
       await checkInert(page);
-      await checkLongReport(page);
+      await checkReportRule(page);
     }
 
     const cases = casesFor(separator);
@@ -451,6 +868,9 @@ try {
   await runLocale('de-DE', ',');
   await runLocale('en-US', '.');
   await runWideMark();
+  // Device, media and script emulation and request interception: the DevTools protocol's.
+  if (chromium) await runEveryone();
+  else skip('narrow screens, colours, a core that cannot load, framing, releases', 'they use Chromium\'s emulation');
 } catch (error) {
   failures++;
   console.log(`FAIL ${error.stack}`);

@@ -15,7 +15,7 @@ import { ALT, CTRL, SHIFT, Page } from './devtools.mjs';
 
 // WebDriver's code points for the keys the tests press.
 const KEYS = {
-  Enter: '\uE007', Tab: '\uE004', Escape: '\uE00C', Backspace: '\uE003',
+  Enter: '\uE007', Tab: '\uE004', Escape: '\uE00C', Backspace: '\uE003', Space: '\uE00D',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
 };
 const MODIFIER_KEYS = [[SHIFT, '\uE008'], [CTRL, '\uE009'], [ALT, '\uE00A']];
