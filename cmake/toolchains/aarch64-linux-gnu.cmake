@@ -44,7 +44,10 @@ if(RECHNER_AARCH64_SYSROOT)
   # qemu looks for every path the program opens in the sysroot first, then in the build
   # machine's own: the loader, the libraries, Qt's plugins, translations and fonts' configuration
   # are the arm64 system's, the display, the temporary files and the build tree the machine's.
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${sysroot})
+  # Only access() is not led there (qemu 7.2), and Qt checks its plugin folder with it before
+  # looking inside: the plugins are named by their path on this machine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${sysroot}
+      -E QT_PLUGIN_PATH=${sysroot}/usr/lib/aarch64-linux-gnu/qt6/plugins)
 else()
   # qemu looks for every path the program opens in the cross packages' folder first, then in the
   # build machine's own. The loader found there searches the multiarch folder
