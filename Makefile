@@ -4,9 +4,10 @@
 #   make test   installs what is missing, builds, and runs every test (but the packages' checks)
 # Others: make build, make test-sanitize (the tests under ASan and UBSan), make bench, make deb,
 # make test-package (builds the Debian packages and checks them: lintian, contents, manuals),
-# make test-aarch64 and make test-windows (cross builds of the core, rechner-eval and their tests,
-# run under qemu-user and wine; for Windows also the window, rechner.exe), make dist-windows
-# (build-mingw/rechner-<version>-win64.zip and .msi, signed when given a certificate),
+# make test-aarch64 and make test-windows (cross builds of the window, rechner-eval and their
+# tests, run under qemu-user and wine), make deb-arm64 (the Debian packages for arm64, in
+# build-aarch64), make dist-windows (build-mingw/rechner-<version>-win64.zip and .msi, signed
+# when given a certificate),
 # make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
 # (the core's tests and rechner-eval under node, the page in Chromium, Firefox and WebKitGTK).
@@ -14,12 +15,14 @@
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
 BUILD_AARCH64 ?= build-aarch64
+# Debian 12's arm64 packages that the aarch64 build links against and runs in (scripts/arm64-sysroot).
+AARCH64_SYSROOT ?= $(BUILD_AARCH64)/sysroot
 BUILD_MINGW  ?= build-mingw
 BUILD_WEB    ?= build-web
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize test-aarch64 test-windows dist-windows web test-web bench bench-startup bench-startup-windows deb test-package clean
+.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize aarch64 test-aarch64 deb-arm64 test-windows dist-windows web test-web bench bench-startup bench-startup-windows deb test-package clean
 
 all: build
 
@@ -43,9 +46,8 @@ test-sanitize: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -LE package
 
-# Cross builds: no benchmarks, and a window only for Windows (the system's own controls; the
-# native build's Qt window is compared with it). Their evaluator must answer with the native
-# one's bytes.
+# Cross builds: no benchmarks. Their evaluator and window must answer with the native ones'
+# bytes; the Win32 window's form is compared with the native Qt window's.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRECHNER_BENCH=OFF \
               -DRECHNER_NATIVE_EVAL=$(abspath $(BUILD))/cli/rechner-eval $(CMAKE_FLAGS)
 WINDOWS_FLAGS = --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake $(CROSS_FLAGS) -DRECHNER_GUI=ON \
@@ -57,10 +59,23 @@ deps-cross:
 native-eval: deps-cross $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval
 
-test-aarch64: deps-cross native-eval
-	cmake -S . -B $(BUILD_AARCH64) --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLAGS) -DRECHNER_GUI=OFF
+AARCH64_FLAGS = --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLAGS) -DRECHNER_GUI=ON \
+                -DRECHNER_AARCH64_SYSROOT=$(abspath $(AARCH64_SYSROOT))/root \
+                -DRECHNER_NATIVE_WINDOW_ANSWERS=$(abspath $(BUILD))/tests/cross/window-answers
+
+# The aarch64 build: the sysroot first (downloaded once, then kept), the native window's
+# answers as the reference, then everything for arm64.
+aarch64: deps-cross native-eval
+	@scripts/arm64-sysroot $(AARCH64_SYSROOT)
+	cmake --build $(BUILD) -j $(JOBS) --target window-answers
+	cmake -S . -B $(BUILD_AARCH64) $(AARCH64_FLAGS)
 	cmake --build $(BUILD_AARCH64) -j $(JOBS)
-	cd $(BUILD_AARCH64) && ctest --output-on-failure -j $(JOBS)
+
+test-aarch64: aarch64
+	cd $(BUILD_AARCH64) && ctest --output-on-failure -j $(JOBS) -LE package
+
+deb-arm64: aarch64
+	cd $(BUILD_AARCH64) && cpack -G DEB
 
 test-windows: deps-cross native-eval
 	cmake --build $(BUILD) -j $(JOBS) --target qt_form_dump
@@ -108,9 +123,11 @@ bench-startup-windows: deps-cross native-eval
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
-test-package: build
+# The packages of both architectures: amd64 (the build machine's) and arm64.
+test-package: build aarch64
 	@scripts/install-deps scripts/debian-packages-package.txt
 	cd $(BUILD) && ctest --output-on-failure -L package
+	cd $(BUILD_AARCH64) && ctest --output-on-failure -L package
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW) $(BUILD_WEB)

@@ -13,9 +13,17 @@
 #   metainfo   the AppStream metainfo is valid and lists the releases of CHANGELOG.md
 #   manuals    every manual page renders with no warning
 #   hardening  every program is PIE, with full RELRO, immediate binding, stack protector
+#   installable  apt would install both packages on Debian 12 of their architecture: every
+#              dependency resolves (for arm64 with the sysroot's own apt, see below)
+#   start      each program of the packages starts with the libraries it depends on:
+#              rechner-eval computes, rechner without a display ends with its one-line message
 # and, without the packages:
 #   icons      app/icons is what packaging/make-icon.py draws
 #   help       every option and operation of `rechner-eval --help` is in its manual
+#
+# The packages are those of the build machine's architecture, or of RECHNER_PACKAGE_ARCH with
+# RECHNER_SYSROOT the folder that scripts/arm64-sysroot made (DIR, holding DIR/root): their
+# programs then run under qemu-user with that root.
 set -uo pipefail
 
 check=${1:?usage: check-packages.sh CHECK BUILD-DIR SOURCE-DIR}
@@ -28,7 +36,10 @@ need() { command -v "$1" >/dev/null || { echo "FAIL: $1 is missing (scripts/inst
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 app_id=$(sed -n 's/^set(RECHNER_APP_ID \(.*\))$/\1/p' "$source/CMakeLists.txt")
-arch=$(dpkg --print-architecture)
+arch=${RECHNER_PACKAGE_ARCH:-$(dpkg --print-architecture)}
+sysroot=${RECHNER_SYSROOT:-}
+run=()
+[[ -n "$sysroot" ]] && run=(qemu-aarch64 -L "$sysroot/root")
 packages=(rechner rechner-eval)
 
 deb() { echo "$build/${1}_${version}_${arch}.deb"; }
@@ -88,6 +99,14 @@ TABLE
   done < <(comm -12 <(cd "$work/rechner" && find . -type f | sort) <(cd "$work/rechner-eval" && find . -type f | sort))
   for package in "${packages[@]}"; do
     [[ "$(dpkg-deb -f "$(deb "$package")" Section)" == math ]] || fail "$package is not in section math"
+    [[ "$(dpkg-deb -f "$(deb "$package")" Architecture)" == "$arch" ]] \
+      || fail "$package is for $(dpkg-deb -f "$(deb "$package")" Architecture), not $arch"
+    machine=$(readelf -h "$work/$package/usr/bin/$package" | sed -n 's/^ *Machine: *//p')
+    echo "$package: Architecture $arch, program for $machine"
+    case "$arch" in
+      amd64) [[ "$machine" == *X86-64* ]] ;;
+      arm64) [[ "$machine" == *AArch64* ]] ;;
+    esac || fail "/usr/bin/$package of the $arch package is a program for $machine"
     cmp -s "$work/$package/usr/share/doc/$package/copyright" "$source/packaging/copyright" \
       || fail "$package carries another copyright file than packaging/copyright"
     newest=$(zcat "$work/$package/usr/share/doc/$package/changelog.gz" | sed -n 1p)
@@ -172,6 +191,37 @@ hardening)
     compile=$(grep '^CXX_FLAGS' "$flags")
     [[ "$compile" == *-D_FORTIFY_SOURCE=2* ]] || fail "${flags#"$build"/} compiles without fortify"
   done < <(find "$build" -path '*/CMakeFiles/*' -name flags.make -not -path '*_autogen*')
+  ;;
+
+installable)
+  for package in "${packages[@]}"; do
+    [[ -f "$(deb "$package")" ]] || { echo "FAIL: no package $(deb "$package")"; exit 1; }
+  done
+  # What apt would do on a system of the packages' architecture that has none of their
+  # dependencies yet (arm64: the sysroot's own apt state, whose dpkg status is empty; here: the
+  # machine's, which has most of them): every dependency must be there to install.
+  apt=(apt-get)
+  [[ -n "$sysroot" ]] && apt=("$source/scripts/arm64-sysroot" "$sysroot" --apt-get)
+  plan=$("${apt[@]}" --simulate --no-install-recommends install "$(deb rechner-eval)" "$(deb rechner)" 2>&1) \
+    || fail "apt cannot install the packages:"$'\n'"$plan"
+  for package in "${packages[@]}"; do
+    grep -q "^Inst $package " <<<"$plan" || fail "apt would not install $package:"$'\n'"$plan"
+  done
+  grep '^Inst' <<<"$plan" | wc -l | sed 's/^/packages apt would install: /'
+  ;;
+
+start)
+  unpack
+  [[ ${#run[@]} -eq 0 ]] || need "${run[0]}"
+  answer=$(LC_ALL=C.UTF-8 timeout 60 "${run[@]}" "$work/rechner-eval/usr/bin/rechner-eval" --separator , 1,5 + 2 2>&1)
+  [[ "$answer" == "3,50" ]] || fail "rechner-eval 1,5 + 2 answered \"$answer\", expected 3,50"
+  # Qt and its platform plugins load before the window finds no display to open on.
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=de_DE.UTF-8 \
+        timeout 60 "${run[@]}" "$work/rechner/usr/bin/rechner" 2>&1 >/dev/null)
+  status=$?
+  [[ $status -eq 1 && "$out" == "rechner: Das Fenster kann nicht geöffnet werden: "* ]] \
+    || fail "rechner without a display: status $status, expected 1 with its message; it wrote: $out"
+  echo "rechner-eval 1,5 + 2: $answer; rechner without a display: $out"
   ;;
 
 icons)
