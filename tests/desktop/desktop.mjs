@@ -152,6 +152,15 @@ export class Form {
     return c;
   }
 
+  // The same form with every place and size multiplied by `ratio` (a toolkit's own scaling).
+  scaled(ratio) {
+    const form = Object.assign(new Form(), this);
+    const by = (v) => (v === null ? null : Math.round(v * ratio));
+    form.controls = new Map([...this.controls].map(([name, c]) => [name,
+      { ...c, left: by(c.left), top: by(c.top), width: by(c.width), height: by(c.height) }]));
+    return form;
+  }
+
   // The controls the keyboard reaches, in its order.
   tabOrder() {
     return [...this.controls.values()].filter((c) => c.tab >= 0).sort((a, b) => a.tab - b.tab);
@@ -403,9 +412,11 @@ export class Desktop {
     if (text !== '') await this.xdo('type', '--delay', String(delay), '--', text);
   }
 
-  // Clicks the middle of a control (its place in the window's client area).
+  // Clicks a control (its place in the window's client area) half way down, a little inside its
+  // left edge rather than in its middle: a control that a window smaller than its controls shows
+  // only in part (at a higher resolution) is still hit.
   async click(window, control) {
-    const x = control.left + Math.floor((control.width ?? 16) / 2);
+    const x = control.left + Math.min(12, Math.floor((control.width ?? 16) / 2));
     const y = control.top + Math.floor((control.height ?? 16) / 2);
     await this.xdo('mousemove', '--window', window, String(x), String(y), 'click', '1');
   }

@@ -3,14 +3,20 @@
 // compared with each other and with the description:
 //
 //   form Form1 LEFT TOP WIDTH HEIGHT "CAPTION"                        the outer window
-//   control NAME KIND LEFT TOP WIDTH HEIGHT TAB READ-ONLY "TEXT"      one line per control
+//   control NAME KIND LEFT TOP WIDTH HEIGHT TAB READ-ONLY "TEXT" "ACCESSIBLE-NAME" "ACCESSIBLE-DESCRIPTION"
 //
-// KIND is Label, Edit or Button; places are in the client area. A label sizes itself to its text
-// in the font the toolkit has (as the platform's labels do), so its size is written "auto". TAB
-// is the control's place in
-// the keyboard's order ("-" for none); READ-ONLY is "read-only" or "-". Control lines are
-// sorted, so the order in which a toolkit lists its children does not matter. form_probe.exe
-// writes the same text for the Win32 window.
+// one control line per control, fields separated by one space. KIND is Label, Edit or Button;
+// places are in the client area. A label sizes itself to its text in the font the toolkit has
+// (as the platform's labels do), so its size is written "auto". TAB is the control's place in
+// the keyboard's order ("-" for none); READ-ONLY is "read-only" for a field the user cannot
+// type into and "-" otherwise (labels and buttons are "-"). TEXT is what the control shows
+// (a field's text, a label's or button's caption). ACCESSIBLE-NAME and ACCESSIBLE-DESCRIPTION
+// are what assistive technology is told the control is (ui::accessibleName, the description's
+// accessibleDescription), "" when there is none. Every quoted text is UTF-8, with `\` written
+// `\\`, `"` written `\"` and a line break `\n`, so that a line always is one control. Control
+// lines are sorted (byte order), so the order in which a toolkit lists its children does not
+// matter. form_probe.exe writes the same text for the Win32 window, the page test compares the
+// same columns.
 #pragma once
 
 #include "ui/form1_description.h"
@@ -29,6 +35,8 @@ struct RealisedControl {
     int tab;  // -1: not reached by the keyboard
     bool readOnly;
     std::string text;
+    std::string accessibleName = {};
+    std::string accessibleDescription = {};
 };
 
 inline std::string_view dumpKindName(ui::ControlKind kind)
@@ -41,11 +49,26 @@ inline std::string_view dumpKindName(ui::ControlKind kind)
     return "?";
 }
 
+// A text in the dump's quotes.
+inline std::string dumpQuoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            quoted += '\\';
+        if (c == '\n')
+            quoted += "\\n";
+        else
+            quoted += c;
+    }
+    return quoted + '"';
+}
+
 inline void writeFormDump(std::ostream& out, std::string_view name, ui::Bounds outer, std::string_view caption,
                           const std::vector<RealisedControl>& controls)
 {
     out << "form " << name << ' ' << outer.left << ' ' << outer.top << ' ' << outer.width << ' ' << outer.height
-        << " \"" << caption << "\"\n";
+        << ' ' << dumpQuoted(caption) << '\n';
     std::vector<std::string> lines;
     for (const RealisedControl& c : controls) {
         std::ostringstream line;
@@ -54,8 +77,9 @@ inline void writeFormDump(std::ostream& out, std::string_view name, ui::Bounds o
             line << "auto auto ";
         else
             line << c.bounds.width << ' ' << c.bounds.height << ' ';
-        line << (c.tab >= 0 ? std::to_string(c.tab) : "-") << ' '
-             << (c.readOnly ? "read-only" : "-") << " \"" << c.text << '"';
+        line << (c.tab >= 0 ? std::to_string(c.tab) : "-") << ' ' << (c.readOnly ? "read-only" : "-") << ' '
+             << dumpQuoted(c.text) << ' ' << dumpQuoted(c.accessibleName) << ' '
+             << dumpQuoted(c.accessibleDescription);
         lines.push_back(line.str());
     }
     std::sort(lines.begin(), lines.end());
