@@ -250,7 +250,7 @@ export class Desktop {
   startWatchdog(seconds) {
     this.watchdog = setTimeout(async () => {
       console.log(`FAIL: the test ran out of time (${seconds} s); still running:`);
-      for (const p of this.processes.filter((p) => p.exitCode === null)) console.log(`  ${p.pid} ${p.label}: ${p.command}`);
+      for (const p of this.processes.filter((p) => p.exitCode === null && p.signalCode === null)) console.log(`  ${p.pid} ${p.label}: ${p.command}`);
       this.showLogs();
       await this.stop();
       process.exit(1);
@@ -287,7 +287,7 @@ export class Desktop {
   }
 
   // Starts a program on the desktop, its output logged; ended (its process group) at the end.
-  spawn(label, program, args = [], { env = {}, fd3 = false, input = null } = {}) {
+  spawn(label, program, args = [], { env = {}, fd3 = false, input = null, transient = false } = {}) {
     const logFile = join(this.work, `${label}.${this.processes.length}.log`);
     const log = openSync(logFile, 'w');
     const child = spawn(program, args, {
@@ -300,6 +300,8 @@ export class Desktop {
     child.log = () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : '');
     child.fd3Text = '';
     child.ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+    // A helper that served its purpose (a clipboard server) leaves the list when it ends.
+    if (transient) child.on('exit', () => { this.processes = this.processes.filter((p) => p !== child); });
     child.on('error', (error) => writeFileSync(logFile, `cannot start ${program}: ${error.message}\n`, { flag: 'a' }));
     if (fd3) child.stdio[3].on('data', (d) => { child.fd3Text += d; });
     if (input !== null) child.stdin.end(input);
@@ -437,7 +439,7 @@ export class Desktop {
   // Serves `text` as the clipboard (xclip serves it until someone else takes the clipboard).
   async setClipboard(text) {
     if (this.clipboardServer) await this.end(this.clipboardServer);
-    this.clipboardServer = this.spawn('xclip', 'xclip', ['-quiet', '-selection', 'clipboard', '-i'], { input: text });
+    this.clipboardServer = this.spawn('xclip', 'xclip', ['-quiet', '-selection', 'clipboard', '-i'], { input: text, transient: true });
     await waitFor('the clipboard set', async () => (await this.clipboard()) === text, 5);
   }
 
@@ -449,15 +451,22 @@ export class Desktop {
   // What `copy()` (keys that copy) puts into the clipboard; a copy that never happens is seen
   // by the marker staying there.
   async copied(copy, what = 'a copy') {
+    const text = await this.copiedIfAny(copy, 3);
+    if (text === null) fail(`${what}: nothing was copied`);
+    return text;
+  }
+
+  // The same, or null when nothing was copied within `seconds`.
+  async copiedIfAny(copy, seconds) {
     const marker = `(nichts kopiert ${Math.random()})`;
     await this.setClipboard(marker);
     await copy();
-    for (let i = 0; i < 30; ++i) {
+    for (let i = 0; i < seconds * 10; ++i) {
       const text = await this.clipboard();
       if (text !== null && text !== marker) return text;
       await sleep(100);
     }
-    fail(`${what}: nothing was copied`);
+    return null;
   }
 
   // A field's text as a user takes it: a click into it, Ctrl+A, Ctrl+C.

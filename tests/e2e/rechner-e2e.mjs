@@ -265,10 +265,17 @@ const cases = {
     const { window } = session;
     const control = (name) => description.control(name);
     const fields = ['edtX1', 'edtX2', 'edtAusgabe'];
+    // The texts the fields hold.
+    let shown = '';
+    let x1 = '';
+    let x2 = '';
+    const texts = () => ({ edtX1: x1, edtX2: x2, edtAusgabe: shown });
 
     // The first focus: what is typed first goes there.
     await desktop.type('5');
     await desktop.expectField(window, control(keyboard.firstFocus), '5', `the first focus is ${keyboard.firstFocus}`);
+    // Something in the output field, for telling it from the other fields.
+    shown = await expectResult(desktop, session, { button: 'btnPlus', x1: '5', x2: '1' });
 
     // The focus on a control without clicking it: the button goes down there, up elsewhere.
     const focus = async (name) => {
@@ -279,17 +286,9 @@ const cases = {
     };
     // Which control has the focus: a field by what Ctrl+A, Ctrl+C copies (the three hold
     // different texts), a button by the result its Space gives.
-    let shown = '';
-    const texts = () => ({ edtX1: x1, edtX2: x2, edtAusgabe: shown });
-    let x1 = '';
-    let x2 = '';
     const focused = async () => {
-      const marker = `(nichts ${Math.random()})`;
-      await desktop.setClipboard(marker);
-      await desktop.key('ctrl+a', 'ctrl+c');
-      await sleep(200);
-      const copied = await desktop.clipboard();
-      if (copied !== marker) return fields.find((f) => texts()[f] === copied) ?? `a field showing ${JSON.stringify(copied)}`;
+      const copied = await desktop.copiedIfAny(() => desktop.key('ctrl+a', 'ctrl+c'), 1);
+      if (copied !== null) return fields.find((f) => texts()[f] === copied) ?? `a field showing ${JSON.stringify(copied)}`;
       await desktop.key('space');
       const after = await desktop.readField(window, control('edtAusgabe'));
       const buttons = [...description.controls.values()].filter((c) => c.kind === 'Button');
@@ -302,13 +301,40 @@ const cases = {
     const rows = keyboard.rules.filter((r) => r.action !== 'Toolkit');
     for (const [i, rule] of rows.entries()) {
       const ofKind = description.tabOrder().filter((c) => c.kind === rule.kind);
-      const from = ofKind[i % ofKind.length].name;
+      // Focus moves from the kind's last control forward and from its first back, so that the
+      // fields show the wrap at both ends of the tab order; other keys on the controls in turn.
+      const from = (rule.action === 'FocusNext' ? ofKind.at(-1)
+        : rule.action === 'FocusPrevious' ? ofKind[0] : ofKind[i % ofKind.length]).name;
       const what = `${xdotoolKey(rule)} on ${from}: ${rule.action}`;
-      // Operands that give each button a result other than the last row's.
+      // The window manager's own keys never reach a window (openbox's window menu, as Windows'
+      // system menu).
+      if (xdotoolKey(rule) === 'alt+space') {
+        console.log(`skipped: ${what}: Alt+Space opens the window manager's window menu`);
+        continue;
+      }
+      if (rule.kind === 'Button' && rule.action === 'Nothing') {
+        // Operands that make a click visible without moving the focus: it opens a report.
+        x1 = '';
+        await desktop.fill(window, control('edtX1'), x1);
+        await focus(from);
+        await desktop.key(xdotoolKey(rule));
+        await sleep(1000);
+        const opened = await desktop.otherWindows(session.app.pid, window);
+        if (opened.length) fail(`${what}: a report opened`);
+        // Still on a button that clicks: Space opens the report now.
+        if (await desktop.copiedIfAny(() => desktop.key('ctrl+a', 'ctrl+c'), 1) !== null) fail(`${what}: the focus went to a field`);
+        await desktop.key('space');
+        await closeReport(desktop, session, await desktop.waitForReport(session.app.pid, window), 'Escape');
+        ok(`${what}: nothing ran, the focus stayed on a button`);
+        continue;
+      }
+      // Operands that give each button a result other than the last row's (7 mod 3 is not 0).
       x1 = String(100 + 7 * i);
-      x2 = String(3 + (i % 5));
       await desktop.fill(window, control('edtX1'), x1);
-      await desktop.fill(window, control('edtX2'), x2);
+      if (x2 !== '3') {
+        x2 = '3';
+        await desktop.fill(window, control('edtX2'), x2);
+      }
       await focus(from);
       await desktop.key(xdotoolKey(rule));
       if (rule.action === 'Click') {
@@ -529,7 +555,7 @@ function noDisplay() {
   }
 }
 
-const timeLimits = { 'soak-memory': 50 + soakReports / 25, keyboard: 110, orca: 50 };
+const timeLimits = { 'soak-memory': 50 + soakReports / 25, keyboard: 200, orca: 50 };
 run(async (desktop) => {
   if (!runProgram('locale', ['-a']).stdout.split('\n').some((l) => /^de_DE\.utf8$/i.test(l))) {
     fail('the locale de_DE.UTF-8 is not generated (scripts/install-deps generates it)');
