@@ -269,7 +269,10 @@ export class Desktop {
   // servers other runs were starting and stopping), then openbox once Xvfb answers.
   async startDisplay(dpi, screen) {
     const number = 1000 + Math.floor(Math.random() * 30000);
-    const xvfb = this.spawn('Xvfb', 'Xvfb', [`:${number}`, '-displayfd', '3', '-screen', '0', screen, '-dpi', String(dpi), '-nolisten', 'tcp'], { fd3: true });
+    // The screen's pixels are also kept in a file (XWD), for telling whether the picture changed.
+    mkdirSync(join(this.work, 'screen'), { recursive: true });
+    const xvfb = this.spawn('Xvfb', 'Xvfb', [`:${number}`, '-displayfd', '3', '-screen', '0', screen, '-dpi', String(dpi),
+      '-nolisten', 'tcp', '-fbdir', join(this.work, 'screen')], { fd3: true });
     for (let i = 0; i < 100 && !xvfb.fd3Text.trim() && xvfb.exitCode === null; ++i) await sleep(100);
     if (!xvfb.fd3Text.trim()) {
       await this.end(xvfb);
@@ -342,6 +345,11 @@ export class Desktop {
 
   output(program, args = [], options = {}) {
     return output(program, args, { ...options, env: { ...this.env, ...(options.env ?? {}) } });
+  }
+
+  // What the screen shows now (its pixels, as Xvfb keeps them).
+  screenPicture() {
+    return readFileSync(join(this.work, 'screen/Xvfb_screen0'));
   }
 
   // --- xdotool and the clipboard ---

@@ -256,6 +256,15 @@ const cases = {
     if (copied !== result) fail(`at 192 dpi the output field shows ${JSON.stringify(copied)}, expected ${JSON.stringify(result)}`);
     ok(`at 192 dpi 7 x1+x2 2 shows ${JSON.stringify(copied)}`);
     await screenshotOf(desktop, session.window);
+
+    // The window is smaller than its controls: the wheel over a button scrolls it. (The focus
+    // stays in the read-only output field, which shows no blinking caret.)
+    await desktop.xdo('mousemove', '--window', session.window, String(form.control('btnPlus').left + 12), String(form.control('btnPlus').top + 12));
+    await sleep(300);
+    const before = desktop.screenPicture();
+    await desktop.xdo('click', '--repeat', '3', '5');
+    await waitFor('the wheel scrolling the window', () => !desktop.screenPicture().equals(before), 3);
+    ok('the wheel over x1+x2 scrolled the window');
     await closeAndCheckExit(desktop, session);
   },
 

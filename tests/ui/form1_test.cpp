@@ -9,7 +9,6 @@
 #include "ui/exceptions.h"
 
 #include <QApplication>
-#include <QWheelEvent>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QScrollArea>
@@ -129,8 +128,10 @@ private slots:
         QCOMPARE(Form1->btnPlus->mapTo(Form1, QPoint()), QPoint(272, 40));
     }
 
-    // A control that gets the focus, by the keyboard or the program, is scrolled into view, and
-    // the mouse wheel scrolls, when the window is smaller than its controls.
+    // A control that gets the focus, by the keyboard or the program, is scrolled into view when
+    // the window is smaller than its controls (the whole control, not only a field's caret).
+    // The mouse wheel is e2e_resolution's: Qt passes a wheel event on from a button only when it
+    // comes from the window system.
     void focusedControlIsScrolledIntoView()
     {
         auto* area = Form1->findChild<QScrollArea*>();
@@ -147,14 +148,7 @@ private slots:
         QVERIFY(shown(Form1->btnRest));
         Form1->edtX1->setFocus(Qt::OtherFocusReason);
         QVERIFY(shown(Form1->edtX1));
-        QCOMPARE(area->verticalScrollBar()->value(), 0);
 
-        // The wheel over a button scrolls the window down.
-        const QPoint at(5, 5);
-        QWheelEvent wheel(at, Form1->btnPlus->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(Form1->btnPlus, &wheel);
-        QVERIFY(area->verticalScrollBar()->value() > 0);
         Form1->resize(696, 480);
         QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
     }

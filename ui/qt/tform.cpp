@@ -263,8 +263,11 @@ void TForm::loaded()
     // A control that gets the focus, by the keyboard, the mouse or the program, is shown: a
     // window smaller than its controls would otherwise hide where the user types.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && scrollArea_->widget()->isAncestorOf(now))
-            scrollArea_->ensureWidgetVisible(now, 0, 0);
+        // The whole control: QScrollArea::ensureWidgetVisible shows only a field's caret.
+        if (now && scrollArea_->widget()->isAncestorOf(now)) {
+            const QRect r(now->mapTo(scrollArea_->widget(), QPoint()), now->size());
+            scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+        }
     });
 
     if (auto* first = findChild<QWidget*>(fromUtf8(ui::firstFocus(*description_).name)))
