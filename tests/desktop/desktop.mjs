@@ -234,6 +234,7 @@ export class Desktop {
 
   async start({ dpi = 96, xftDpi = null, bus = false, wine = null, timeLimit = 50, screen = '1280x1024x24' } = {}) {
     this.startWatchdog(timeLimit);
+    this.screen = screen;
     for (const tool of ['Xvfb', 'openbox', 'xdotool', 'xclip', 'xprop', 'xrdb', ...(bus ? ['dbus-daemon'] : [])]) {
       if (runProgram('sh', ['-c', `command -v ${tool}`]).status !== 0) fail(`${tool} is missing (scripts/install-deps installs it)`);
     }

@@ -390,6 +390,13 @@ const cases = {
     if (!report) fail('rechner-eval computes the 3000-digit operand, expected a report');
     await calculate(desktop, session, c);
     const box = await desktop.waitForWindow('rechner', 10);
+    // The box, frame included, stays within the screen.
+    const [x, y, width, height] = (await desktop.outerGeometry(box)).split(/[, x]/).map(Number);
+    const [screenWidth, screenHeight] = desktop.screen.split('x').map(Number);
+    if (x < 0 || y < 0 || x + width > screenWidth || y + height > screenHeight) {
+      fail(`the report box is at ${x},${y} ${width}x${height}, beyond the screen of ${screenWidth}x${screenHeight}`);
+    }
+    ok(`the report box is at ${x},${y} ${width}x${height}, within the screen`);
     const copied = await copiedFromBox(desktop, box);
     const expected = expectedCopy('rechner', report);
     if (copied !== expected) {
