@@ -369,9 +369,12 @@ export class Desktop {
     child.stdout.on('data', (d) => { stdout += d; });
     child.stderr.on('data', (d) => { stderr += d; });
     if (input !== null) child.stdin.end(input);
-    const timer = setTimeout(() => child.kill('SIGKILL'), seconds * 1000);
+    const timer = setTimeout(() => {
+      stderr += `(ended after ${seconds} s)`;
+      child.kill('SIGKILL');
+    }, seconds * 1000);
     const status = await new Promise((resolve) => {
-      child.on('close', (code) => resolve(code));
+      child.on('close', (code, signal) => resolve(code ?? signal));
       child.on('error', (e) => { stderr += e.message; resolve(127); });
     });
     clearTimeout(timer);

@@ -420,8 +420,8 @@ const cases = {
     const reports = async (n) => {
       const args = [];
       for (let i = 0; i < n; ++i) args.push('key', '--delay', '0', 'space', 'sleep', '0.008', 'key', '--delay', '0', 'Return', 'sleep', '0.008');
-      const r = await desktop.async('xdotool', args, 10 + n / 40);
-      if (r.status !== 0) fail(`xdotool could not send the keys of ${n} reports: ${r.stderr}`);
+      const r = await desktop.async('xdotool', args, 10 + n / 30);
+      if (r.status !== 0) fail(`xdotool could not send the keys of ${n} reports: ${r.status} ${r.stderr}`);
       await sleep(500);
     };
     const rss = () => {
