@@ -13,43 +13,11 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include <algorithm>
 
 namespace {
 
-constexpr QChar breakOpportunity = u'\u200B';  // zero-width space
-constexpr QChar ellipsis = u'\u2026';
-
-// A break between `before` and `after` neither splits a character of two UTF-16 units nor
-// parts a base character from the mark that follows it.
-bool breakableBetween(QChar before, QChar after)
-{
-    return !before.isHighSurrogate() && !after.isLowSurrogate() && !after.isMark();
-}
-
-// Appends text[from, to) to `shown`, with break opportunities inside words longer than
-// `longestWord`, and the whole text's position of each shown position to `whole`.
-void appendShown(const QString& text, qsizetype from, qsizetype to, qsizetype longestWord, QString& shown,
-                 std::vector<qsizetype>& whole)
-{
-    qsizetype wordStart = from;
-    for (qsizetype i = from; i < to; ++i) {
-        if (text[i].isSpace())
-            wordStart = i + 1;
-        shown += text[i];
-        whole.push_back(i);
-        const bool inLongWord = [&] {
-            qsizetype end = i + 1;
-            while (end < to && !text[end].isSpace() && end - wordStart <= longestWord)
-                ++end;
-            return end - wordStart > longestWord;
-        }();
-        if (inLongWord && i + 1 < to && !text[i + 1].isSpace() && breakableBetween(text[i], text[i + 1])) {
-            shown += breakOpportunity;
-            whole.push_back(i + 1);
-        }
-    }
-}
+// Qt's label breaks a line only at a break opportunity.
+constexpr char16_t breakOpportunity = u'\u200B';  // zero-width space
 
 }  // namespace
 
@@ -84,20 +52,9 @@ void TErrorReport::SetReport(const QString& caption, const QString& text)
         }
     }
     text_ = text;
-    wholePosition_.clear();
-    QString shown;
-    if (text.size() <= longestShown) {
-        appendShown(text, 0, text.size(), longestUnbrokenWord, shown, wholePosition_);
-    } else {
-        // Never split a character outside the basic plane into halves.
-        const qsizetype head = shownEnds - (text[shownEnds - 1].isHighSurrogate() ? 1 : 0);
-        const qsizetype tail = shownEnds - (text[text.size() - shownEnds].isLowSurrogate() ? 1 : 0);
-        appendShown(text, 0, head, longestUnbrokenWord, shown, wholePosition_);
-        shown += ellipsis;
-        wholePosition_.push_back(head);
-        appendShown(text, text.size() - tail, text.size(), longestUnbrokenWord, shown, wholePosition_);
-    }
-    wholePosition_.push_back(text.size());
+    whole_ = text.toStdU16String();
+    shown_ = ui::showReport(whole_);
+    const QString shown = QString::fromStdU16String(ui::withBreaks(shown_, breakOpportunity));
     QMessageBox::setText(shown);
 
     if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -105,18 +62,14 @@ void TErrorReport::SetReport(const QString& caption, const QString& text)
         label->setAccessibleName(QString());
         if (shown != text) {
             label->installEventFilter(this);
-            label->setAccessibleName(QString(shown).remove(breakOpportunity));
+            label->setAccessibleName(QString::fromStdU16String(shown_.text));
         }
     }
 }
 
 QString TErrorReport::copiedText() const
 {
-    const QString rule = QStringLiteral("---------------------------\n");
-    QString buttons;
-    for (const QAbstractButton* b : this->buttons())
-        buttons += b->text().remove(u'&') + QStringLiteral("   ");
-    return rule + windowTitle() + u'\n' + rule + fullText() + u'\n' + rule + buttons + u'\n' + rule;
+    return QString::fromStdU16String(ui::copiedReport(windowTitle().toStdU16String(), whole_, ui::kReportButton));
 }
 
 QString TErrorReport::selectedText(const QLabel* label) const
@@ -124,12 +77,12 @@ QString TErrorReport::selectedText(const QLabel* label) const
     const qsizetype start = label->selectionStart();
     if (start < 0)
         return {};
-    const auto at = [this](qsizetype shown) {
-        return wholePosition_[static_cast<size_t>(std::clamp<qsizetype>(shown, 0, wholePosition_.size() - 1))];
+    const auto unmarked = [this](qsizetype marked) {
+        return ui::unmarkedPosition(shown_, static_cast<std::size_t>(marked));
     };
-    const qsizetype from = at(start);
-    const qsizetype to = at(start + label->selectedText().size());
-    return text_.mid(from, to - from);
+    const std::u16string_view copied = ui::copiedSelection(shown_, whole_, unmarked(start),
+                                                           unmarked(start + label->selectedText().size()));
+    return QString(reinterpret_cast<const QChar*>(copied.data()), static_cast<qsizetype>(copied.size()));
 }
 
 void TErrorReport::keyPressEvent(QKeyEvent* event)

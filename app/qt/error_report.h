@@ -2,9 +2,9 @@
 // The error report: how an error's message reaches the user.
 #pragma once
 
-#include <QMessageBox>
+#include "ui/report_text.h"
 
-#include <vector>
+#include <QMessageBox>
 
 class QLabel;
 
@@ -12,17 +12,11 @@ class QLabel;
 // like <b>x</b> shows literally) and can be selected with the mouse; Ctrl+C copies caption and
 // text, laid out as other message boxes do, so the error can be pasted into a mail.
 //
-// What is shown differs from the text in two ways, and everything that copies (Ctrl+C on the
-// box, Ctrl+C, the context menu and the mouse selection in the label) still copies the text
-// itself:
-// - A word too long for a line (a long operand) may break anywhere: the label wraps only at
-//   break opportunities, and a word wider than the box would run off its edge, so zero-width
-//   spaces are shown between the characters of long words.
-// - A text of many thousand characters (a long paste quoted by the conversion error) is shown
-//   with its middle replaced by "…": Qt lays a label's text out several times while sizing the
-//   box, at about 10 ms per thousand characters, so a megabyte would freeze the program for
-//   minutes, and a line that long cannot be read on screen anyway. A selection that takes in
-//   the "…" takes in everything it stands for.
+// What is shown and what is copied are the report rule's (ui/report_text.h): a long text shown
+// by its ends around "…", break points inside long words, and everything that copies (Ctrl+C on
+// the box, Ctrl+C, the context menu and the mouse selection in the label) copies the whole text.
+// Qt's label wraps only at break opportunities, so the rule's break points are shown as
+// zero-width spaces, which no copy takes along.
 //
 // One box serves every report of a program (SetReport gives it the next caption and text): a
 // box made and destroyed for each report left about 1.5 KB behind in Qt on X11 every time.
@@ -40,12 +34,6 @@ public:
 
     QString copiedText() const;
 
-    // Texts longer than this are shown shortened to their first and last `shownEnds` characters.
-    static constexpr qsizetype longestShown = 2000;
-    static constexpr qsizetype shownEnds = 500;
-    // Words longer than this may break between any two characters.
-    static constexpr qsizetype longestUnbrokenWord = 20;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +43,8 @@ private:
     QString selectedText(const QLabel* label) const;
 
     QString text_;
+    std::u16string whole_;
+    ui::ShownReport shown_;
     // On Wayland: room for the caption in the frame Qt draws (see SetReport).
     class QSpacerItem* captionRoom_ = nullptr;
-    // For each position in the shown text (and its end), the position in the whole text.
-    std::vector<qsizetype> wholePosition_;
 };

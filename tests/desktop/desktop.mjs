@@ -234,6 +234,7 @@ export class Desktop {
 
   async start({ dpi = 96, xftDpi = null, bus = false, wine = null, timeLimit = 50, screen = '1280x1024x24' } = {}) {
     this.startWatchdog(timeLimit);
+    this.screen = screen;
     for (const tool of ['Xvfb', 'openbox', 'xdotool', 'xclip', 'xprop', 'xrdb', ...(bus ? ['dbus-daemon'] : [])]) {
       if (runProgram('sh', ['-c', `command -v ${tool}`]).status !== 0) fail(`${tool} is missing (scripts/install-deps installs it)`);
     }
@@ -250,7 +251,7 @@ export class Desktop {
   startWatchdog(seconds) {
     this.watchdog = setTimeout(async () => {
       console.log(`FAIL: the test ran out of time (${seconds} s); still running:`);
-      for (const p of this.processes.filter((p) => p.exitCode === null)) console.log(`  ${p.pid} ${p.label}: ${p.command}`);
+      for (const p of this.processes.filter((p) => p.exitCode === null && p.signalCode === null)) console.log(`  ${p.pid} ${p.label}: ${p.command}`);
       this.showLogs();
       await this.stop();
       process.exit(1);
@@ -269,7 +270,10 @@ export class Desktop {
   // servers other runs were starting and stopping), then openbox once Xvfb answers.
   async startDisplay(dpi, screen) {
     const number = 1000 + Math.floor(Math.random() * 30000);
-    const xvfb = this.spawn('Xvfb', 'Xvfb', [`:${number}`, '-displayfd', '3', '-screen', '0', screen, '-dpi', String(dpi), '-nolisten', 'tcp'], { fd3: true });
+    // The screen's pixels are also kept in a file (XWD), for telling whether the picture changed.
+    mkdirSync(join(this.work, 'screen'), { recursive: true });
+    const xvfb = this.spawn('Xvfb', 'Xvfb', [`:${number}`, '-displayfd', '3', '-screen', '0', screen, '-dpi', String(dpi),
+      '-nolisten', 'tcp', '-fbdir', join(this.work, 'screen')], { fd3: true });
     for (let i = 0; i < 100 && !xvfb.fd3Text.trim() && xvfb.exitCode === null; ++i) await sleep(100);
     if (!xvfb.fd3Text.trim()) {
       await this.end(xvfb);
@@ -287,7 +291,7 @@ export class Desktop {
   }
 
   // Starts a program on the desktop, its output logged; ended (its process group) at the end.
-  spawn(label, program, args = [], { env = {}, fd3 = false, input = null } = {}) {
+  spawn(label, program, args = [], { env = {}, fd3 = false, input = null, transient = false } = {}) {
     const logFile = join(this.work, `${label}.${this.processes.length}.log`);
     const log = openSync(logFile, 'w');
     const child = spawn(program, args, {
@@ -300,6 +304,8 @@ export class Desktop {
     child.log = () => (existsSync(logFile) ? readFileSync(logFile, 'utf8') : '');
     child.fd3Text = '';
     child.ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+    // A helper that served its purpose (a clipboard server) leaves the list when it ends.
+    if (transient) child.on('exit', () => { this.processes = this.processes.filter((p) => p !== child); });
     child.on('error', (error) => writeFileSync(logFile, `cannot start ${program}: ${error.message}\n`, { flag: 'a' }));
     if (fd3) child.stdio[3].on('data', (d) => { child.fd3Text += d; });
     if (input !== null) child.stdin.end(input);
@@ -342,6 +348,11 @@ export class Desktop {
     return output(program, args, { ...options, env: { ...this.env, ...(options.env ?? {}) } });
   }
 
+  // What the screen shows now (its pixels, as Xvfb keeps them).
+  screenPicture() {
+    return readFileSync(join(this.work, 'screen/Xvfb_screen0'));
+  }
+
   // --- xdotool and the clipboard ---
 
   async xdo(...args) {
@@ -358,9 +369,12 @@ export class Desktop {
     child.stdout.on('data', (d) => { stdout += d; });
     child.stderr.on('data', (d) => { stderr += d; });
     if (input !== null) child.stdin.end(input);
-    const timer = setTimeout(() => child.kill('SIGKILL'), seconds * 1000);
+    const timer = setTimeout(() => {
+      stderr += `(ended after ${seconds} s)`;
+      child.kill('SIGKILL');
+    }, seconds * 1000);
     const status = await new Promise((resolve) => {
-      child.on('close', (code) => resolve(code));
+      child.on('close', (code, signal) => resolve(code ?? signal));
       child.on('error', (e) => { stderr += e.message; resolve(127); });
     });
     clearTimeout(timer);
@@ -437,7 +451,7 @@ export class Desktop {
   // Serves `text` as the clipboard (xclip serves it until someone else takes the clipboard).
   async setClipboard(text) {
     if (this.clipboardServer) await this.end(this.clipboardServer);
-    this.clipboardServer = this.spawn('xclip', 'xclip', ['-quiet', '-selection', 'clipboard', '-i'], { input: text });
+    this.clipboardServer = this.spawn('xclip', 'xclip', ['-quiet', '-selection', 'clipboard', '-i'], { input: text, transient: true });
     await waitFor('the clipboard set', async () => (await this.clipboard()) === text, 5);
   }
 
@@ -449,15 +463,22 @@ export class Desktop {
   // What `copy()` (keys that copy) puts into the clipboard; a copy that never happens is seen
   // by the marker staying there.
   async copied(copy, what = 'a copy') {
+    const text = await this.copiedIfAny(copy, 3);
+    if (text === null) fail(`${what}: nothing was copied`);
+    return text;
+  }
+
+  // The same, or null when nothing was copied within `seconds`.
+  async copiedIfAny(copy, seconds) {
     const marker = `(nichts kopiert ${Math.random()})`;
     await this.setClipboard(marker);
     await copy();
-    for (let i = 0; i < 30; ++i) {
+    for (let i = 0; i < seconds * 10; ++i) {
       const text = await this.clipboard();
       if (text !== null && text !== marker) return text;
       await sleep(100);
     }
-    fail(`${what}: nothing was copied`);
+    return null;
   }
 
   // A field's text as a user takes it: a click into it, Ctrl+A, Ctrl+C.
@@ -491,12 +512,12 @@ export class Desktop {
 // Wine's virtual desktop with its taskbar (`wine explorer /desktop=shell,WxH`) in the prefix
 // `wine.prefix`, for the Win32 window; the harness under tests/windows builds on it. It is
 // ended with the desktop (wineserver -k, then the processes).
-export async function startWineDesktop(desktop, { width = 1024, height = 768, prefix, wine = 'wine', wineserver = 'wineserver' } = {}) {
+export async function startWineDesktop(desktop, { width = 1024, height = 768, prefix, wine = 'wine' } = {}) {
   if (prefix) desktop.env.WINEPREFIX = prefix;
   desktop.env.WINEDEBUG ??= '-all';
   const shell = desktop.spawn('wine-desktop', wine, ['explorer', `/desktop=shell,${width}x${height}`]);
   desktop.stopHooks.push(async () => {
-    await desktop.async(wineserver, ['-k'], 10);
+    await desktop.async('wineserver', ['-k'], 10);
   });
   await waitFor('wine\'s virtual desktop', async () => {
     if (shell.exitCode !== null) fail(`wine explorer ended with ${shell.exitCode}`);

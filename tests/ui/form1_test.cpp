@@ -3,6 +3,11 @@
 // handling runs; clicks go to the buttons. Runs under de_DE.UTF-8, so results carry a ",".
 #include "window_support.h"
 
+#include "ui/keyboard.h"
+#include "ui/format_settings.h"
+#include "ui/handlers.h"
+#include "ui/exceptions.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -10,7 +15,14 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <map>
+
 namespace {
+
+QString qName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QString focusName()
 {
@@ -33,7 +45,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(showMainWindow());
-        QCOMPARE(focusName(), QStringLiteral("edtX1"));
+        QCOMPARE(focusName(), qName(ui::firstFocus(ui::form1Description()).name));
     }
 
     void init()
@@ -114,6 +126,86 @@ private slots:
         Form1->resize(696, 480);
         QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
         QCOMPARE(Form1->btnPlus->mapTo(Form1, QPoint()), QPoint(272, 40));
+    }
+
+    // A control that gets the focus, by the keyboard or the program, is scrolled into view when
+    // the window is smaller than its controls (the whole control, not only a field's caret).
+    // The mouse wheel is e2e_resolution's: Qt passes a wheel event on from a button only when it
+    // comes from the window system.
+    void focusedControlIsScrolledIntoView()
+    {
+        auto* area = Form1->findChild<QScrollArea*>();
+        Form1->resize(300, 150);
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        const auto shown = [area](QWidget* control) {
+            return area->viewport()->rect().contains(
+                QRect(control->mapTo(area->viewport(), QPoint()), control->size()));
+        };
+        QVERIFY(!shown(Form1->btnRest));
+        Form1->btnDivision->setFocus(Qt::OtherFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("btnRest"));
+        QVERIFY(shown(Form1->btnRest));
+        Form1->edtX1->setFocus(Qt::OtherFocusReason);
+        QVERIFY(shown(Form1->edtX1));
+
+        Form1->resize(696, 480);
+        QTRY_VERIFY(!area->verticalScrollBar()->isVisible());
+    }
+
+    // Every row of the keyboard table, on every control of its kind the keyboard reaches: the
+    // focus goes where ui::focusAfter says, a click runs the button's handler, nothing is
+    // nothing.
+    void keyboardTable_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("control");
+        const ui::FormDescription& form = ui::form1Description();
+        const auto rules = ui::keyboardRules();
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            for (const ui::ControlDescription* c : ui::tabOrder(form)) {
+                if (c->kind != rules[i].kind || rules[i].action == ui::KeyAction::Toolkit)
+                    continue;
+                QTest::addRow("%s %s %u %s", c->name.data(), ui::keyName(rules[i].key).data(), rules[i].modifiers,
+                              ui::actionName(rules[i].action).data())
+                    << static_cast<int>(i) << qName(c->name);
+            }
+        }
+    }
+
+    void keyboardTable()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, control);
+        const ui::FormDescription& form = ui::form1Description();
+        const ui::KeyRule rule = ui::keyboardRules()[static_cast<std::size_t>(row)];
+        const ui::ControlDescription& from = *ui::findControl(form, control.toStdString());
+        static const std::map<ui::Key, Qt::Key> keys = {
+            {ui::Key::Tab, Qt::Key_Tab},   {ui::Key::Enter, Qt::Key_Return}, {ui::Key::Space, Qt::Key_Space},
+            {ui::Key::Escape, Qt::Key_Escape}, {ui::Key::Left, Qt::Key_Left}, {ui::Key::Right, Qt::Key_Right},
+            {ui::Key::Up, Qt::Key_Up},     {ui::Key::Down, Qt::Key_Down},
+        };
+        Qt::KeyboardModifiers modifiers;
+        if (rule.modifiers & ui::Shift)
+            modifiers |= Qt::ShiftModifier;
+        if (rule.modifiers & ui::Ctrl)
+            modifiers |= Qt::ControlModifier;
+        if (rule.modifiers & ui::Alt)
+            modifiers |= Qt::AltModifier;
+        Form1->edtX1->setText("7");
+        Form1->edtX2->setText("2");
+        Form1->findChild<QWidget*>(control)->setFocus(Qt::OtherFocusReason);
+        press(keys.at(rule.key), modifiers);
+
+        QCOMPARE(focusName(), qName(ui::focusAfter(form, from, rule.action).name));
+        QString expected;
+        if (rule.action == ui::KeyAction::Click) {
+            const std::string result = ui::resultOrRaise(ui::findHandler(from.onClick)->operator()("7", "2", FormatSettings));
+            expected = QString::fromStdString(result);
+        }
+        QCOMPARE(Form1->edtAusgabe->text(), expected);
+        QCOMPARE(Form1->edtX1->text(), QStringLiteral("7"));
+        QCOMPARE(Form1->edtX2->text(), QStringLiteral("2"));
     }
 
     void buttonRunsItsOperation_data()

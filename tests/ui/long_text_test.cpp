@@ -119,9 +119,9 @@ private slots:
             report.show();
             auto* label = report.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             const QString visible = visibleText(label);
-            QVERIFY(visible.size() <= 2 * TErrorReport::shownEnds + 1);
+            QVERIFY(visible.size() <= 2 * static_cast<qsizetype>(ui::kShownReportEnds) + 1);
             const qsizetype cut = visible.indexOf(u'\u2026');
-            QVERIFY(cut >= TErrorReport::shownEnds - 1);
+            QVERIFY(cut >= static_cast<qsizetype>(ui::kShownReportEnds) - 1);
             QVERIFY(text.startsWith(visible.left(cut)));
             QVERIFY(text.endsWith(visible.mid(cut + 1)));
             QVERIFY(visible.endsWith(QStringLiteral("' ist kein gültiger Gleitkommawert.")));

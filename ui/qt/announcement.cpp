@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/qt/announcement.h"
 
+#include "ui/accessibility.h"
+#include "ui/qt/tform.h"
+
 #include <QAccessibleWidget>
 #include <QString>
 #include <QWidget>
@@ -41,6 +44,15 @@ void Announce(QWidget* control, const QString& text)
     announcement->hide();
     announcement->setAccessibleName(text);
     announcement->show();
+}
+
+void AnnounceResult(QWidget* field, std::string_view result)
+{
+    const auto* form = qobject_cast<const TForm*>(field->window());
+    if (!form || !form->Description())
+        return;
+    const std::string words = ui::resultAnnouncement(*form->Description(), result);
+    Announce(field, QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())));
 }
 
 #include "announcement.moc"

@@ -3,6 +3,7 @@
 
 #include "ui/qt/error_hook.h"
 #include "ui/qt/modality.h"
+#include "ui/qt/tform.h"
 
 #include <QKeyEvent>
 
@@ -30,16 +31,10 @@ bool TButton::event(QEvent* event)
         event->ignore();
         return true;
     }
-    return QPushButton::event(event);
-}
-
-void TButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Swallowed with a modifier, so the keystroke does not reach the form either.
-        if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-            click();
-        return;
+    // Here rather than in keyPressEvent: Qt takes Tab before that.
+    if (event->type() == QEvent::KeyPress) {
+        if (TForm* form = TForm::Of(this); form && form->KeyPressed(this, ui::ControlKind::Button, static_cast<QKeyEvent*>(event)))
+            return true;
     }
-    QPushButton::keyPressEvent(event);
+    return QPushButton::event(event);
 }

@@ -6,9 +6,8 @@
 //   application registered (error_hook.h). This is the place where Qt calls into our code:
 //   Debian builds Qt's widget libraries without unwind tables, so an exception must never
 //   travel through Qt's frames.
-// - Enter (Return or keypad Enter) on the focused button clicks it, as Space does, but not with
-//   Shift, Ctrl or Alt held. Arrow keys move the focus to the next/previous control (QPushButton
-//   already does that).
+// - On a form, its keys are the form's keyboard table's (TForm::KeyPressed): Enter and Space
+//   click it, not with Shift, Ctrl or Alt held; Tab and the arrows move the focus.
 // - While a modal window is open, it neither runs OnClick nor takes input, by any route: an
 //   accessibility action, click(), an event sent to it (modality.h).
 #pragma once
@@ -40,5 +39,4 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 };

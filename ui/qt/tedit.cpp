@@ -5,9 +5,12 @@
 #include "ui/qt/accessible_edit.h"
 #include "ui/qt/announcement.h"
 #include "ui/qt/modality.h"
+#include "ui/qt/tform.h"
+#include "ui/keyboard.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QValidator>
 
 #include <limits>
@@ -58,11 +61,8 @@ void TEdit::SetText(const std::string& text)
     setText(QString::fromStdString(text));
     // Only the program writes into a read-only field, to tell the user something; a screen
     // reader would not say it while the focus is elsewhere.
-    if (isReadOnly()) {
-        const QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this);
-        const QString name = self ? self->text(QAccessible::Name) : accessibleName();
-        Announce(this, name.isEmpty() ? this->text() : name + u' ' + this->text());
-    }
+    if (isReadOnly())
+        AnnounceResult(this, text);
 }
 
 bool TEdit::event(QEvent* event)
@@ -71,13 +71,17 @@ bool TEdit::event(QEvent* event)
         event->ignore();
         return true;
     }
+    // Here rather than in keyPressEvent: Qt takes Tab before that.
+    if (event->type() == QEvent::KeyPress) {
+        if (TForm* form = TForm::Of(this); form && form->KeyPressed(this, ui::ControlKind::Edit, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
     return QLineEdit::event(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason)
+    if (ui::selectsAllOnFocus(ui::ControlKind::Edit, TForm::Reason(event->reason())))
         selectAll();
 }

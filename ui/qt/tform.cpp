@@ -4,13 +4,17 @@
 #include "ui/qt/tbutton.h"
 #include "ui/qt/tedit.h"
 #include "ui/qt/tlabel.h"
+#include "ui/accessibility.h"
+#include "ui/keyboard.h"
 #include "ui/scaling.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMargins>
 #include <QScreen>
 #include <QScrollArea>
@@ -43,12 +47,90 @@ QRect toRect(ui::Bounds b)
     return QRect(b.left, b.top, b.width, b.height);
 }
 
+// The table's key for a key of Qt's; Shift+Tab comes as Backtab.
+std::optional<ui::Key> tableKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return ui::Key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ui::Key::Enter;
+    case Qt::Key_Space: return ui::Key::Space;
+    case Qt::Key_Escape: return ui::Key::Escape;
+    case Qt::Key_Left: return ui::Key::Left;
+    case Qt::Key_Right: return ui::Key::Right;
+    case Qt::Key_Up: return ui::Key::Up;
+    case Qt::Key_Down: return ui::Key::Down;
+    default: return std::nullopt;
+    }
+}
+
+unsigned tableModifiers(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+    unsigned modifiers = ui::NoModifier;
+    if (held & Qt::ShiftModifier || event->key() == Qt::Key_Backtab)
+        modifiers |= ui::Shift;
+    if (held & Qt::ControlModifier)
+        modifiers |= ui::Ctrl;
+    if (held & Qt::AltModifier)
+        modifiers |= ui::Alt;
+    return modifiers;
+}
+
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent)
 {
     [[maybe_unused]] static const bool accessibleAsWindow =
         (QAccessible::installFactory(formAccessible), true);
+}
+
+TForm* TForm::Of(const QWidget* control)
+{
+    auto* form = qobject_cast<TForm*>(control->window());
+    return form && form->description_ ? form : nullptr;
+}
+
+ui::FocusReason TForm::Reason(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: return ui::FocusReason::Keyboard;
+    case Qt::MouseFocusReason: return ui::FocusReason::Mouse;
+    case Qt::ActiveWindowFocusReason: return ui::FocusReason::Reactivation;
+    default: return ui::FocusReason::Program;
+    }
+}
+
+bool TForm::KeyPressed(QWidget* control, ui::ControlKind kind, QKeyEvent* event)
+{
+    const std::optional<ui::Key> key = tableKey(event->key());
+    const ui::ControlDescription* from = ui::findControl(*description_, control->objectName().toStdString());
+    if (!key || !from)
+        return false;
+    const ui::KeyAction action = ui::keyAction(kind, *key, tableModifiers(event));
+    switch (action) {
+    case ui::KeyAction::Toolkit:
+        return false;
+    case ui::KeyAction::FocusNext:
+    case ui::KeyAction::FocusPrevious: {
+        const ui::ControlDescription& to = ui::focusAfter(*description_, *from, action);
+        if (auto* target = findChild<QWidget*>(fromUtf8(to.name)))
+            target->setFocus(action == ui::KeyAction::FocusNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    }
+    case ui::KeyAction::Click:
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            button->click();
+        break;
+    case ui::KeyAction::Nothing:
+        break;
+    }
+    // Taken here, so the key reaches neither the control's own handling nor the window.
+    event->accept();
+    return true;
 }
 
 void TForm::takeFinalFont()
@@ -109,10 +191,10 @@ void TForm::createControls()
         }
         control->setObjectName(fromUtf8(c.name));
         control->setGeometry(toRect(c.bounds));
-        if (!c.accessibleName.empty())
-            control->setAccessibleName(fromUtf8(c.accessibleName));
-        if (!c.accessibleDescription.empty())
-            control->setAccessibleDescription(fromUtf8(c.accessibleDescription));
+        // Set on every control, so that assistive technology hears the description's names and
+        // not what Qt would make of a label's text or a button's mnemonic.
+        control->setAccessibleName(fromUtf8(ui::accessibleName(*description_, c)));
+        control->setAccessibleDescription(fromUtf8(c.accessibleDescription));
     }
     for (const ui::ControlDescription& c : description_->controls) {
         if (c.labelFor.empty())
@@ -178,14 +260,18 @@ void TForm::loaded()
     outerSize_ = size();
     move(description_->bounds.left, description_->bounds.top);
 
-    // The first focus goes to the first tab stop, not to the first focusable child in the
-    // description.
-    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
-        if (w->focusPolicy() & Qt::TabFocus) {
-            w->setFocus(Qt::OtherFocusReason);
-            break;
+    // A control that gets the focus, by the keyboard, the mouse or the program, is shown: a
+    // window smaller than its controls would otherwise hide where the user types.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // The whole control: QScrollArea::ensureWidgetVisible shows only a field's caret.
+        if (now && scrollArea_->widget()->isAncestorOf(now)) {
+            const QRect r(now->mapTo(scrollArea_->widget(), QPoint()), now->size());
+            scrollArea_->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
         }
-    }
+    });
+
+    if (auto* first = findChild<QWidget*>(fromUtf8(ui::firstFocus(*description_).name)))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm::event(QEvent* event)

@@ -10,12 +10,18 @@
 //   is corrected once, on the first move after showing.
 // - On a screen of another resolution than the description's, font and controls scale by the
 //   rule in ui/scaling.h. The outer size stays as described.
+// - The keyboard and focus contract (ui/keyboard.h) is read from its table: the controls hand
+//   every key to KeyPressed, which does what the table's row says (or leaves the key to the
+//   control), the first focus is the table's, and a control that gets the focus by any route is
+//   scrolled into view when the window is smaller than its controls. Qt itself gives the focus
+//   back to the control that had it when the window is active again (after a report too).
 // - A font family that is not installed is replaced by its first installed substitute
 //   (QFont::insertSubstitution) before any control exists, and the controls are created in the
 //   form's final font, so each font is looked up and loaded once.
 #pragma once
 
 #include "ui/form1_description.h"
+#include "ui/keyboard.h"
 
 #include <QFont>
 #include <QSize>
@@ -23,6 +29,7 @@
 
 #include <optional>
 
+class QKeyEvent;
 class QScrollArea;
 
 class TForm : public QWidget {
@@ -33,6 +40,16 @@ public:
 
     // The form's description, once built.
     const ui::FormDescription* Description() const { return description_; }
+
+    // The form `control` belongs to, if it was built from a description.
+    static TForm* Of(const QWidget* control);
+
+    // Does what the keyboard table says for `event` on `control`; false when the key is the
+    // control's own (ui::KeyAction::Toolkit), which then handles it as Qt does.
+    bool KeyPressed(QWidget* control, ui::ControlKind kind, QKeyEvent* event);
+
+    // How a focus reason of Qt's counts for the table.
+    static ui::FocusReason Reason(Qt::FocusReason reason);
 
 protected:
     // Creates the window and its controls (TLabel, TEdit, TButton) as the description says.
