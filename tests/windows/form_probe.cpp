@@ -39,12 +39,18 @@
 //   set-dpi N             the resolution the next programs started get (wine's LogPixels)
 //   set-decimal C         the user's decimal separator, announced to every window as a change
 //                         of the regional settings (WM_SETTINGCHANGE "intl")
+//   title PATH            the title rechner gives itself when started as PATH (the caption of
+//                         its reports), by the application's own rule
+//   text-height DPI       the height of "0" in the description's font at DPI pixels per inch,
+//                         the measure the layout scales by (ui/scaling.h)
 //   quit                  ends the probe
 //
 // A control is named by its identifier, which the window gives as 100 plus its place in the
 // description. Waits give up after 10 seconds.
 #include "tests/frontends/form_dump.h"
+#include "app/win32/application.h"
 #include "ui/form1_description.h"
+#include "ui/scaling.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/text.h"
 
@@ -411,6 +417,21 @@ int main()
                             + " data " + std::to_string(GetWindowLongPtrW(child, GWLP_USERDATA));
             }
             std::cout << (tray ? "tray " : "no tray ") << children << '\n';
+        } else if (command == "title") {
+            std::cout << win32::toUtf8(::applicationTitle(win32::toWide(name + (rest.empty() ? "" : " " + rest)))) << '\n';
+        } else if (command == "text-height") {
+            const std::wstring family = win32::toWide(form.fontName);
+            HFONT font = CreateFontW(-ui::fontPixelSize(form, std::stoi(name)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                     DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ before = SelectObject(dc, font);
+            SIZE zero{};
+            GetTextExtentPoint32W(dc, L"0", 1, &zero);
+            SelectObject(dc, before);
+            ReleaseDC(nullptr, dc);
+            DeleteObject(font);
+            std::cout << zero.cy << '\n';
         } else if (command == "find") {
             const bool found = waitFor([] {
                 form1 = FindWindowW(L"TForm1", L"Form1");

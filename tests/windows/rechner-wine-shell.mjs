@@ -20,78 +20,22 @@
 //
 // The prefix is this test's own: its default desktop is the shell, which the other sessions
 // (rechner-wine.sh) must not get.
-import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  run, fail, ok, waitFor, output, runProgram, Form, Keyboard, xdotoolKey, expectedAnswers, startWineDesktop,
+  run, fail, ok, waitFor, Form, Keyboard, xdotoolKey, expectedAnswers, startWineDesktop,
 } from '../desktop/desktop.mjs';
+import { Probe, steps, wine, wineEnvironment, wineOutput, wineserver } from './wine.mjs';
 
 const [rechner, probeExe, prefix, descriptionDumpExe, rechnerEval] = process.argv.slice(2);
 if (!rechnerEval) {
   console.log('usage: rechner-wine-shell.mjs RECHNER.EXE FORM_PROBE.EXE WINEPREFIX DESCRIPTION_DUMP.EXE RECHNER_EVAL');
   process.exit(2);
 }
-const wine = process.env.WINE64 || '/usr/lib/wine/wine64';
-const wineserver = process.env.WINESERVER || '/usr/lib/wine/wineserver';
 const SCREEN = { width: 1280, height: 1024 };
 
-// form_probe.exe: one question a line, one answer a line (form_probe.cpp).
-class Probe {
-  constructor(desktop) {
-    this.child = spawn(wine, [probeExe], { env: desktop.env, stdio: ['pipe', 'pipe', 'ignore'], detached: true });
-    this.lines = [];
-    this.waiting = null;
-    createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.lines.push(line.replace(/\r$/, ''));
-      if (this.waiting) this.waiting();
-    });
-    desktop.stopHooks.push(async () => {
-      try { process.kill(-this.child.pid, 'SIGKILL'); } catch { /* gone */ }
-    });
-  }
-
-  async line(seconds = 30) {
-    const end = Date.now() + seconds * 1000;
-    while (!this.lines.length) {
-      if (Date.now() > end || this.child.exitCode !== null) fail('the probe gave no answer');
-      await Promise.race([new Promise((resolve) => { this.waiting = resolve; }), sleep(200)]);
-    }
-    return this.lines.shift();
-  }
-
-  async ask(question) {
-    this.child.stdin.write(`${question}\n`);
-    return this.line();
-  }
-
-  async expect(question, expected, what) {
-    const answer = await this.ask(question);
-    if (answer !== expected) fail(`${what}: expected ${JSON.stringify(expected)}, the probe answers ${JSON.stringify(answer)}`);
-    ok(`${what}: ${answer.slice(0, 100)}`);
-  }
-
-  async dump() {
-    this.child.stdin.write('dump\n');
-    const lines = [];
-    for (let line = await this.line(); line !== 'end'; line = await this.line()) lines.push(line);
-    return lines.join('\n');
-  }
-}
-
-// A Windows program's output under wine, its line ends as Linux has them.
-function wineOutput(desktop, program, args, options = {}) {
-  return desktop.output(wine, [program, ...args], { timeout: 60, ...options }).replace(/\r\n/g, '\n');
-}
-
 run(async (desktop) => {
-  for (const name of ['LC_ALL', 'LC_CTYPE', 'LC_MESSAGES', 'LC_NUMERIC']) delete desktop.env[name];
-  // wine takes the user's locale from the environment when its server starts.
-  desktop.env.LANG = 'de_DE.UTF-8';
-  desktop.env.WINEPREFIX = prefix;
-  desktop.env.WINEDEBUG = '-all';
-  desktop.env.WINEDLLOVERRIDES = 'mscoree,mshtml=';
+  wineEnvironment(desktop, { prefix, locale: 'de_DE.UTF-8' });
   await desktop.start({ timeLimit: 280, screen: '1600x1200x24' });
 
   // A prefix whose default desktop is the shell, so every program started joins it.
@@ -105,7 +49,7 @@ run(async (desktop) => {
 
   const description = Form.fromDump(wineOutput(desktop, descriptionDumpExe, []));
   const keyboard = Keyboard.fromDump(wineOutput(desktop, descriptionDumpExe, ['--keyboard']));
-  const probe = new Probe(desktop);
+  const probe = new Probe(desktop, probeExe);
   await probe.expect('set-dpi 96', 'ok', 'the resolution');
   // wine's own messages about errors come with the failure.
   const app = desktop.spawn('rechner', wine, [rechner], { env: { WINEDEBUG: 'err+all' } });
@@ -138,30 +82,7 @@ run(async (desktop) => {
   if (annotations !== 'supported') console.log(`note: no descriptions here: ${annotations}`);
 
   // --- Steps ---
-  const click = async (name) => {
-    const [left, top, right, bottom] = (await probe.ask(`rect ${name}`)).split(' ').map(Number);
-    const x = left + Math.min(12, (right - left) >> 1);
-    const y = (top + bottom) >> 1;
-    // A move onto the place first: wine takes a click where it last saw the pointer move.
-    await desktop.xdo('mousemove', '--window', screen, String(x + 2), String(y), 'sleep', '0.05',
-      'mousemove', '--window', screen, String(x), String(y), 'sleep', '0.05', 'click', '1');
-  };
-  const key = (...keys) => desktop.xdo('key', '--delay', '30', ...keys);
-  const waitText = async (name, text, what) => {
-    const shown = await probe.ask(`wait-text ${name} ${text}`);
-    if (shown !== text) fail(`${what}: ${name} shows ${JSON.stringify(shown.slice(0, 80))}, expected ${JSON.stringify(text.slice(0, 80))}`);
-  };
-  const put = async (name, text) => {
-    await click(name);
-    await key('End', 'shift+Home', 'BackSpace');
-    if (text.length > 100) {
-      await desktop.setClipboard(text);
-      await key('ctrl+v');
-    } else if (text) {
-      await desktop.xdo('type', '--delay', '15', '--', text);
-    }
-    await waitText(name, text, `typing into ${name}`);
-  };
+  const { click, key, put, waitText } = steps(desktop, probe, screen);
   const order = description.tabOrder().map((c) => c.name);
   // The keyboard's way to a control: a click into the first field, then Tab.
   const focusOn = async (name) => {
@@ -258,5 +179,5 @@ run(async (desktop) => {
   const { code } = await desktop.exitOf(app, 15, 'closing Form1 with Alt+F4');
   if (code !== 0) fail(`rechner ended with ${code} after closing`);
   ok('closed with Alt+F4: exit code 0');
-  probe.child.stdin.write('quit\n');
+  probe.quit();
 }, 'shell');
