@@ -24,6 +24,8 @@
 //   state                 "Form1 visible|hidden application minimised|normal active NAME"
 //   minimize              Form1's minimise command, as its title bar's button gives it
 //   rect NAME             a control's (or Form1's) rectangle on the screen: left top right bottom
+//   client                Form1's client area on the screen (what its scroll bars leave of it):
+//                         left top right bottom
 //   text NAME             a control's text
 //   wait-text NAME TEXT   waits until the control shows TEXT; answers the text it shows then
 //   focus                 the name of the control with the keyboard focus ("-" for none)
@@ -491,6 +493,11 @@ int main()
         } else if (command == "rect") {
             RECT r{};
             GetWindowRect(controlNamed(name), &r);
+            std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+        } else if (command == "client") {
+            RECT r{};
+            GetClientRect(form1, &r);
+            MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&r), 2);
             std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
         } else if (command == "text") {
             std::cout << win32::toUtf8(textOf(controlNamed(name))) << '\n';

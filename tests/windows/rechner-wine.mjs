@@ -37,7 +37,9 @@
 //           setting (at the next start); the reports' caption of a renamed copy
 //   dpi192  192 dpi: the outer window stays as described while font and controls scale as
 //           ui/scaling.h says for the height of "0" in the description's font at 192 dpi (and
-//           do change); one operation
+//           do change); the controls no longer fit: each control the keyboard reaches is
+//           scrolled into the client area, a notch of the mouse wheel scrolls the form and back;
+//           one operation
 //
 // wine is slow to start, so each session starts it once and runs many cases. Every wait is
 // bounded, and the desktop's watchdog ends the whole session after 150 s, so a missing window
@@ -46,7 +48,7 @@ import { copyFileSync, existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  run, fail, ok, runProgram, Form, Keyboard, expectedAnswers, xdotoolKey, OPERATION,
+  run, fail, ok, waitFor, runProgram, Form, Keyboard, expectedAnswers, xdotoolKey, OPERATION,
 } from '../desktop/desktop.mjs';
 import { Probe, steps, wine, wineEnvironment, wineOutput, wineserver } from './wine.mjs';
 
@@ -366,6 +368,36 @@ run(async (desktop) => {
       fail(`at ${dpi} dpi the rule (text height ${height}) scales nothing: the test shows nothing`);
     }
     ok(`every control placed by the scaling rule for a text height of ${height} at ${dpi} dpi`);
+
+    // The controls no longer fit into the window: the focus scrolls each one into view as the
+    // keyboard reaches it, and the wheel scrolls the form.
+    const rect = async (name) => (await probe.ask(name === 'client' ? 'client' : `rect ${name}`)).split(' ').map(Number);
+    const client = await rect('client');
+    const inside = ([l, t, r, b]) => l >= client[0] && t >= client[1] && r <= client[2] && b <= client[3];
+    const order = description.tabOrder().map((c) => c.name);
+    const hidden = [];
+    for (const name of order) if (!inside(await rect(name))) hidden.push(name);
+    if (!hidden.length) fail(`at ${dpi} dpi every control fits into the client area ${client.join(' ')}: nothing to scroll`);
+    await click(order[0]);
+    await probe.expect(`wait-focus ${order[0]}`, order[0], `a click into ${order[0]}`);
+    for (const name of [...order.slice(1), order[0]]) {
+      await key('Tab');
+      await probe.expect(`wait-focus ${name}`, name, `Tab to ${name}`);
+      const at = await rect(name);
+      if (!inside(at)) fail(`${name} has the focus but lies at ${at.join(' ')}, outside the client area ${client.join(' ')}`);
+    }
+    ok(`each control the keyboard reaches scrolled into view (${hidden.join(', ')} hidden at first)`);
+    // The wheel over an empty place of the form: down moves the controls up, up moves them back.
+    const [, topBefore] = await rect(order[0]);
+    await desktop.xdo('mousemove', String(client[0] + 4), String(client[3] - 4), 'sleep', '0.05', 'click', '5');
+    const moved = await waitFor('the wheel scrolling the form', async () => {
+      const [, top] = await rect(order[0]);
+      return top < topBefore ? top : null;
+    }, 5, () => `${order[0]} stays at ${topBefore}`);
+    await desktop.xdo('click', '4');
+    await waitFor('the wheel scrolling back', async () => (await rect(order[0]))[1] === topBefore, 5);
+    ok(`a notch of the wheel scrolls the form by ${topBefore - moved} pixels, and back`);
+
     await runCases([row('0,1', '+', '0,2')], ',');
     await close();
   }
