@@ -5,6 +5,8 @@
 // starts it once per wine session:
 //
 //   find                  waits for the window "Form1" (class TForm1): "ok" or "none"
+//   find-window           waits for the window "Form1" to exist, shown or not: "ok" or "none"
+//   placement             "Form1 maximised|minimised|normal"
 //   dump                  the realised form (tests/frontends/form_dump.h), then "end"; names
 //                         and descriptions as the system's accessibility (oleacc) gives them
 //   annotations           whether the system's accessibility takes Direct Annotation
@@ -434,10 +436,11 @@ int main()
             ReleaseDC(nullptr, dc);
             DeleteObject(font);
             std::cout << zero.cy << '\n';
-        } else if (command == "find") {
-            const bool found = waitFor([] {
+        } else if (command == "find" || command == "find-window") {
+            const bool shown = command == "find";
+            const bool found = waitFor([shown] {
                 form1 = FindWindowW(L"TForm1", L"Form1");
-                return form1 && IsWindowVisible(form1);
+                return form1 && (!shown || IsWindowVisible(form1));
             });
             std::cout << (found ? "ok" : "none") << '\n';
         } else if (!form1) {
@@ -494,6 +497,8 @@ int main()
             RECT r{};
             GetWindowRect(controlNamed(name), &r);
             std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+        } else if (command == "placement") {
+            std::cout << "Form1 " << (IsZoomed(form1) ? "maximised" : IsIconic(form1) ? "minimised" : "normal") << '\n';
         } else if (command == "client") {
             RECT r{};
             GetClientRect(form1, &r);

@@ -17,6 +17,10 @@
 // - minimising Form1 minimises the application (Form1 hidden, the button stays); its taskbar
 //   button restores Form1 active at its place
 // - closing Form1 ends the program with status 0
+// - started maximised (`start /max`, show state 3): Form1 maximised and active; started
+//   minimised (`start /min`, 7): the application minimised, Form1 hidden, not active, the
+//   application window the one to have a taskbar button (wine's taskbar shows none for a window
+//   first shown minimised; where a button shows, it restores Form1 active)
 //
 // The prefix is this test's own: its default desktop is the shell, which the other sessions
 // (rechner-wine.sh) must not get.
@@ -159,6 +163,16 @@ run(async (desktop) => {
   await probe.expect('wait-closed', 'closed', 'the report closed by Return');
   await probe.expect('focus', c.button, 'the focus back on the button');
 
+  // A click on the application's taskbar button brings Form1 back, active.
+  const restoreByTaskbar = async () => {
+    const [left, top, right, bottom] = (await probe.ask(`taskbar-rect ${title}`)).split(' ').map(Number);
+    if (!(right > left)) fail('the taskbar button has no place');
+    await desktop.xdo('mousemove', '--window', screen, String((left + right) >> 1), String((top + bottom) >> 1), 'click', '1');
+    const restored = 'Form1 visible application normal active Form1';
+    let state = '';
+    await waitFor('Form1 restored and active', async () => (state = await probe.ask('state')) === restored, 10, () => `the state is ${state}`);
+  };
+
   // --- Minimise and restore ---
   const place = await probe.ask('rect Form1');
   await probe.expect('minimize', 'ok', 'Form1\'s minimise command');
@@ -166,10 +180,7 @@ run(async (desktop) => {
     () => 'state as the probe sees it follows');
   ok(`minimised: ${await probe.ask('state')}`);
   await probe.expect('taskbar', title, 'the taskbar while minimised');
-  const [left, top, right, bottom] = (await probe.ask(`taskbar-rect ${title}`)).split(' ').map(Number);
-  if (!(right > left)) fail('the taskbar button has no place');
-  await desktop.xdo('mousemove', '--window', screen, String((left + right) >> 1), String((top + bottom) >> 1), 'click', '1');
-  await waitFor('Form1 restored and active', async () => (await probe.ask('state')) === 'Form1 visible application normal active Form1', 10);
+  await restoreByTaskbar();
   await probe.expect('rect Form1', place, 'Form1 back at its place');
   await probe.expect('taskbar', title, 'the taskbar after restoring');
 
@@ -179,5 +190,42 @@ run(async (desktop) => {
   const { code } = await desktop.exitOf(app, 15, 'closing Form1 with Alt+F4');
   if (code !== 0) fail(`rechner ended with ${code} after closing`);
   ok('closed with Alt+F4: exit code 0');
+
+  // --- Started minimised (show state 7) and maximised (3), as `start /min` and `start /max` ask ---
+  const startAs = async (how) => {
+    const started = desktop.spawn('rechner', wine, ['start', '/wait', how, '/unix', rechner], { env: { WINEDEBUG: 'fixme-all,err+all' } });
+    await probe.expect('find-window', 'ok', `Form1 by start ${how}`);
+    return started;
+  };
+  const closeForm = async (started, how) => {
+    await click(order[0]);
+    await key('alt+F4');
+    const { code: status } = await desktop.exitOf(started, 15, `closing Form1 started ${how}`);
+    if (status !== 0) fail(`rechner started ${how} ended with ${status} after closing`);
+  };
+  let state = '';
+  const maximised = await startAs('/max');
+  await waitFor('Form1 maximised at the start', async () => (state = await probe.ask('placement')) === 'Form1 maximised', 10, () => state);
+  await probe.expect('state', 'Form1 visible application normal active Form1', 'started maximised');
+  await closeForm(maximised, '/max');
+  ok('started maximised and closed with exit code 0');
+  // Last, as a Form1 that never was shown cannot be closed by the keyboard: the desktop's end
+  // ends it.
+  await startAs('/min');
+  await waitFor('the application minimised at the start', async () => (state = await probe.ask('state')).startsWith('Form1 hidden application minimised'), 10,
+    () => `the state is ${state}`);
+  if (/ active (Form1|application)$/.test(state)) fail(`started minimised, rechner is active: ${state}`);
+  ok(`started minimised, not active: ${state}`);
+  await probe.expect('windows', title, 'started minimised, the window that has the taskbar button');
+  // wine's taskbar adds a button when a window is first shown, but not to one shown minimised
+  // from the start; where the shell does, it must be rechner's and restore Form1 active.
+  const minimisedButtons = await probe.ask('taskbar');
+  if (minimisedButtons === '') {
+    console.log('note: this shell shows no taskbar button for a window started minimised');
+  } else {
+    if (minimisedButtons !== title) fail(`started minimised, the taskbar shows "${minimisedButtons}", expected "${title}"`);
+    await restoreByTaskbar();
+    ok('started minimised, its taskbar button shows Form1 active');
+  }
   probe.quit();
 }, 'shell');
