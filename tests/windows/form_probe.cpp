@@ -5,6 +5,8 @@
 // starts it once per wine session:
 //
 //   find                  waits for the window "Form1" (class TForm1): "ok" or "none"
+//   find-window           waits for the window "Form1" to exist, shown or not: "ok" or "none"
+//   placement             "Form1 maximised|minimised|normal"
 //   dump                  the realised form (tests/frontends/form_dump.h), then "end"; names
 //                         and descriptions as the system's accessibility (oleacc) gives them
 //   annotations           whether the system's accessibility takes Direct Annotation
@@ -24,6 +26,8 @@
 //   state                 "Form1 visible|hidden application minimised|normal active NAME"
 //   minimize              Form1's minimise command, as its title bar's button gives it
 //   rect NAME             a control's (or Form1's) rectangle on the screen: left top right bottom
+//   client                Form1's client area on the screen (what its scroll bars leave of it):
+//                         left top right bottom
 //   text NAME             a control's text
 //   wait-text NAME TEXT   waits until the control shows TEXT; answers the text it shows then
 //   focus                 the name of the control with the keyboard focus ("-" for none)
@@ -39,12 +43,18 @@
 //   set-dpi N             the resolution the next programs started get (wine's LogPixels)
 //   set-decimal C         the user's decimal separator, announced to every window as a change
 //                         of the regional settings (WM_SETTINGCHANGE "intl")
+//   title PATH            the title rechner gives itself when started as PATH (the caption of
+//                         its reports), by the application's own rule
+//   text-height DPI       the height of "0" in the description's font at DPI pixels per inch,
+//                         the measure the layout scales by (ui/scaling.h)
 //   quit                  ends the probe
 //
 // A control is named by its identifier, which the window gives as 100 plus its place in the
 // description. Waits give up after 10 seconds.
 #include "tests/frontends/form_dump.h"
+#include "app/win32/application.h"
 #include "ui/form1_description.h"
+#include "ui/scaling.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/text.h"
 
@@ -411,10 +421,26 @@ int main()
                             + " data " + std::to_string(GetWindowLongPtrW(child, GWLP_USERDATA));
             }
             std::cout << (tray ? "tray " : "no tray ") << children << '\n';
-        } else if (command == "find") {
-            const bool found = waitFor([] {
+        } else if (command == "title") {
+            std::cout << win32::toUtf8(::applicationTitle(win32::toWide(name + (rest.empty() ? "" : " " + rest)))) << '\n';
+        } else if (command == "text-height") {
+            const std::wstring family = win32::toWide(form.fontName);
+            HFONT font = CreateFontW(-ui::fontPixelSize(form, std::stoi(name)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                     DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+            HDC dc = GetDC(nullptr);
+            HGDIOBJ before = SelectObject(dc, font);
+            SIZE zero{};
+            GetTextExtentPoint32W(dc, L"0", 1, &zero);
+            SelectObject(dc, before);
+            ReleaseDC(nullptr, dc);
+            DeleteObject(font);
+            std::cout << zero.cy << '\n';
+        } else if (command == "find" || command == "find-window") {
+            const bool shown = command == "find";
+            const bool found = waitFor([shown] {
                 form1 = FindWindowW(L"TForm1", L"Form1");
-                return form1 && IsWindowVisible(form1);
+                return form1 && (!shown || IsWindowVisible(form1));
             });
             std::cout << (found ? "ok" : "none") << '\n';
         } else if (!form1) {
@@ -470,6 +496,13 @@ int main()
         } else if (command == "rect") {
             RECT r{};
             GetWindowRect(controlNamed(name), &r);
+            std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
+        } else if (command == "placement") {
+            std::cout << "Form1 " << (IsZoomed(form1) ? "maximised" : IsIconic(form1) ? "minimised" : "normal") << '\n';
+        } else if (command == "client") {
+            RECT r{};
+            GetClientRect(form1, &r);
+            MapWindowPoints(form1, nullptr, reinterpret_cast<POINT*>(&r), 2);
             std::cout << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom << '\n';
         } else if (command == "text") {
             std::cout << win32::toUtf8(textOf(controlNamed(name))) << '\n';

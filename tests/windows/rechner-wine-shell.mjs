@@ -17,81 +17,29 @@
 // - minimising Form1 minimises the application (Form1 hidden, the button stays); its taskbar
 //   button restores Form1 active at its place
 // - closing Form1 ends the program with status 0
+// - started maximised (`start /max`, show state 3): Form1 maximised and active; started
+//   minimised (`start /min`, 7): the application minimised, Form1 hidden, not active, the
+//   application window the one to have a taskbar button (wine's taskbar shows none for a window
+//   first shown minimised; where a button shows, it restores Form1 active)
 //
 // The prefix is this test's own: its default desktop is the shell, which the other sessions
 // (rechner-wine.sh) must not get.
-import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { createInterface } from 'node:readline';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  run, fail, ok, waitFor, output, runProgram, Form, Keyboard, xdotoolKey, expectedAnswers, startWineDesktop,
+  run, fail, ok, waitFor, Form, Keyboard, xdotoolKey, expectedAnswers, startWineDesktop,
 } from '../desktop/desktop.mjs';
+import { Probe, steps, wine, wineEnvironment, wineOutput, wineserver } from './wine.mjs';
 
 const [rechner, probeExe, prefix, descriptionDumpExe, rechnerEval] = process.argv.slice(2);
 if (!rechnerEval) {
   console.log('usage: rechner-wine-shell.mjs RECHNER.EXE FORM_PROBE.EXE WINEPREFIX DESCRIPTION_DUMP.EXE RECHNER_EVAL');
   process.exit(2);
 }
-const wine = process.env.WINE64 || '/usr/lib/wine/wine64';
-const wineserver = process.env.WINESERVER || '/usr/lib/wine/wineserver';
 const SCREEN = { width: 1280, height: 1024 };
 
-// form_probe.exe: one question a line, one answer a line (form_probe.cpp).
-class Probe {
-  constructor(desktop) {
-    this.child = spawn(wine, [probeExe], { env: desktop.env, stdio: ['pipe', 'pipe', 'ignore'], detached: true });
-    this.lines = [];
-    this.waiting = null;
-    createInterface({ input: this.child.stdout }).on('line', (line) => {
-      this.lines.push(line.replace(/\r$/, ''));
-      if (this.waiting) this.waiting();
-    });
-    desktop.stopHooks.push(async () => {
-      try { process.kill(-this.child.pid, 'SIGKILL'); } catch { /* gone */ }
-    });
-  }
-
-  async line(seconds = 30) {
-    const end = Date.now() + seconds * 1000;
-    while (!this.lines.length) {
-      if (Date.now() > end || this.child.exitCode !== null) fail('the probe gave no answer');
-      await Promise.race([new Promise((resolve) => { this.waiting = resolve; }), sleep(200)]);
-    }
-    return this.lines.shift();
-  }
-
-  async ask(question) {
-    this.child.stdin.write(`${question}\n`);
-    return this.line();
-  }
-
-  async expect(question, expected, what) {
-    const answer = await this.ask(question);
-    if (answer !== expected) fail(`${what}: expected ${JSON.stringify(expected)}, the probe answers ${JSON.stringify(answer)}`);
-    ok(`${what}: ${answer.slice(0, 100)}`);
-  }
-
-  async dump() {
-    this.child.stdin.write('dump\n');
-    const lines = [];
-    for (let line = await this.line(); line !== 'end'; line = await this.line()) lines.push(line);
-    return lines.join('\n');
-  }
-}
-
-// A Windows program's output under wine, its line ends as Linux has them.
-function wineOutput(desktop, program, args, options = {}) {
-  return desktop.output(wine, [program, ...args], { timeout: 60, ...options }).replace(/\r\n/g, '\n');
-}
-
 run(async (desktop) => {
-  for (const name of ['LC_ALL', 'LC_CTYPE', 'LC_MESSAGES', 'LC_NUMERIC']) delete desktop.env[name];
-  // wine takes the user's locale from the environment when its server starts.
-  desktop.env.LANG = 'de_DE.UTF-8';
-  desktop.env.WINEPREFIX = prefix;
-  desktop.env.WINEDEBUG = '-all';
-  desktop.env.WINEDLLOVERRIDES = 'mscoree,mshtml=';
+  wineEnvironment(desktop, { prefix, locale: 'de_DE.UTF-8' });
   await desktop.start({ timeLimit: 280, screen: '1600x1200x24' });
 
   // A prefix whose default desktop is the shell, so every program started joins it.
@@ -105,7 +53,7 @@ run(async (desktop) => {
 
   const description = Form.fromDump(wineOutput(desktop, descriptionDumpExe, []));
   const keyboard = Keyboard.fromDump(wineOutput(desktop, descriptionDumpExe, ['--keyboard']));
-  const probe = new Probe(desktop);
+  const probe = new Probe(desktop, probeExe);
   await probe.expect('set-dpi 96', 'ok', 'the resolution');
   // wine's own messages about errors come with the failure.
   const app = desktop.spawn('rechner', wine, [rechner], { env: { WINEDEBUG: 'err+all' } });
@@ -138,30 +86,7 @@ run(async (desktop) => {
   if (annotations !== 'supported') console.log(`note: no descriptions here: ${annotations}`);
 
   // --- Steps ---
-  const click = async (name) => {
-    const [left, top, right, bottom] = (await probe.ask(`rect ${name}`)).split(' ').map(Number);
-    const x = left + Math.min(12, (right - left) >> 1);
-    const y = (top + bottom) >> 1;
-    // A move onto the place first: wine takes a click where it last saw the pointer move.
-    await desktop.xdo('mousemove', '--window', screen, String(x + 2), String(y), 'sleep', '0.05',
-      'mousemove', '--window', screen, String(x), String(y), 'sleep', '0.05', 'click', '1');
-  };
-  const key = (...keys) => desktop.xdo('key', '--delay', '30', ...keys);
-  const waitText = async (name, text, what) => {
-    const shown = await probe.ask(`wait-text ${name} ${text}`);
-    if (shown !== text) fail(`${what}: ${name} shows ${JSON.stringify(shown.slice(0, 80))}, expected ${JSON.stringify(text.slice(0, 80))}`);
-  };
-  const put = async (name, text) => {
-    await click(name);
-    await key('End', 'shift+Home', 'BackSpace');
-    if (text.length > 100) {
-      await desktop.setClipboard(text);
-      await key('ctrl+v');
-    } else if (text) {
-      await desktop.xdo('type', '--delay', '15', '--', text);
-    }
-    await waitText(name, text, `typing into ${name}`);
-  };
+  const { click, key, put, waitText } = steps(desktop, probe, screen);
   const order = description.tabOrder().map((c) => c.name);
   // The keyboard's way to a control: a click into the first field, then Tab.
   const focusOn = async (name) => {
@@ -238,6 +163,16 @@ run(async (desktop) => {
   await probe.expect('wait-closed', 'closed', 'the report closed by Return');
   await probe.expect('focus', c.button, 'the focus back on the button');
 
+  // A click on the application's taskbar button brings Form1 back, active.
+  const restoreByTaskbar = async () => {
+    const [left, top, right, bottom] = (await probe.ask(`taskbar-rect ${title}`)).split(' ').map(Number);
+    if (!(right > left)) fail('the taskbar button has no place');
+    await desktop.xdo('mousemove', '--window', screen, String((left + right) >> 1), String((top + bottom) >> 1), 'click', '1');
+    const restored = 'Form1 visible application normal active Form1';
+    let state = '';
+    await waitFor('Form1 restored and active', async () => (state = await probe.ask('state')) === restored, 10, () => `the state is ${state}`);
+  };
+
   // --- Minimise and restore ---
   const place = await probe.ask('rect Form1');
   await probe.expect('minimize', 'ok', 'Form1\'s minimise command');
@@ -245,10 +180,7 @@ run(async (desktop) => {
     () => 'state as the probe sees it follows');
   ok(`minimised: ${await probe.ask('state')}`);
   await probe.expect('taskbar', title, 'the taskbar while minimised');
-  const [left, top, right, bottom] = (await probe.ask(`taskbar-rect ${title}`)).split(' ').map(Number);
-  if (!(right > left)) fail('the taskbar button has no place');
-  await desktop.xdo('mousemove', '--window', screen, String((left + right) >> 1), String((top + bottom) >> 1), 'click', '1');
-  await waitFor('Form1 restored and active', async () => (await probe.ask('state')) === 'Form1 visible application normal active Form1', 10);
+  await restoreByTaskbar();
   await probe.expect('rect Form1', place, 'Form1 back at its place');
   await probe.expect('taskbar', title, 'the taskbar after restoring');
 
@@ -258,5 +190,42 @@ run(async (desktop) => {
   const { code } = await desktop.exitOf(app, 15, 'closing Form1 with Alt+F4');
   if (code !== 0) fail(`rechner ended with ${code} after closing`);
   ok('closed with Alt+F4: exit code 0');
-  probe.child.stdin.write('quit\n');
+
+  // --- Started minimised (show state 7) and maximised (3), as `start /min` and `start /max` ask ---
+  const startAs = async (how) => {
+    const started = desktop.spawn('rechner', wine, ['start', '/wait', how, '/unix', rechner], { env: { WINEDEBUG: 'fixme-all,err+all' } });
+    await probe.expect('find-window', 'ok', `Form1 by start ${how}`);
+    return started;
+  };
+  const closeForm = async (started, how) => {
+    await click(order[0]);
+    await key('alt+F4');
+    const { code: status } = await desktop.exitOf(started, 15, `closing Form1 started ${how}`);
+    if (status !== 0) fail(`rechner started ${how} ended with ${status} after closing`);
+  };
+  let state = '';
+  const maximised = await startAs('/max');
+  await waitFor('Form1 maximised at the start', async () => (state = await probe.ask('placement')) === 'Form1 maximised', 10, () => state);
+  await probe.expect('state', 'Form1 visible application normal active Form1', 'started maximised');
+  await closeForm(maximised, '/max');
+  ok('started maximised and closed with exit code 0');
+  // Last, as a Form1 that never was shown cannot be closed by the keyboard: the desktop's end
+  // ends it.
+  await startAs('/min');
+  await waitFor('the application minimised at the start', async () => (state = await probe.ask('state')).startsWith('Form1 hidden application minimised'), 10,
+    () => `the state is ${state}`);
+  if (/ active (Form1|application)$/.test(state)) fail(`started minimised, rechner is active: ${state}`);
+  ok(`started minimised, not active: ${state}`);
+  await probe.expect('windows', title, 'started minimised, the window that has the taskbar button');
+  // wine's taskbar adds a button when a window is first shown, but not to one shown minimised
+  // from the start; where the shell does, it must be rechner's and restore Form1 active.
+  const minimisedButtons = await probe.ask('taskbar');
+  if (minimisedButtons === '') {
+    console.log('note: this shell shows no taskbar button for a window started minimised');
+  } else {
+    if (minimisedButtons !== title) fail(`started minimised, the taskbar shows "${minimisedButtons}", expected "${title}"`);
+    await restoreByTaskbar();
+    ok('started minimised, its taskbar button shows Form1 active');
+  }
+  probe.quit();
 }, 'shell');
