@@ -12,8 +12,9 @@ namespace {
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Spaces at which a box wraps by itself; the no-break spaces belong to their word.
-bool isSpace(char16_t c)
+}  // namespace
+
+bool isWrapSpace(char16_t c) noexcept
 {
     switch (c) {
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0x1680:
@@ -23,6 +24,8 @@ bool isSpace(char16_t c)
         return c >= 0x2000 && c <= 0x200A && c != 0x2007;
     }
 }
+
+namespace {
 
 // The code point that starts at text[i].
 char32_t codePointAt(std::u16string_view text, std::size_t i)
@@ -42,13 +45,13 @@ void appendShown(std::u16string_view whole, std::size_t from, std::size_t to, Sh
 {
     std::size_t i = from;
     while (i < to) {
-        if (isSpace(whole[i])) {
+        if (isWrapSpace(whole[i])) {
             shown.wholeAt.push_back(i);
             shown.text += whole[i++];
             continue;
         }
         std::size_t end = i;
-        while (end < to && !isSpace(whole[end]))
+        while (end < to && !isWrapSpace(whole[end]))
             ++end;
         const bool longWord = end - i > kLongestUnbrokenWord;
         for (std::size_t k = i; k < end; ++k) {

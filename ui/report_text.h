@@ -39,6 +39,10 @@ struct ShownReport {
     std::vector<std::size_t> wholeAt;
 };
 
+// The spaces at which a box wraps a line by itself; the no-break spaces (U+00A0, U+2007,
+// U+202F) belong to their word.
+bool isWrapSpace(char16_t c) noexcept;
+
 // The shown form of a report's text (the message already completed by its full stop).
 ShownReport showReport(std::u16string_view whole);
 

@@ -118,6 +118,19 @@ TEST(ReportText, CtrlCCopiesCaptionWholeTextAndButtonAsMessageBoxesDo)
     EXPECT_EQ(copied.find(u'\u200B'), std::u16string::npos);
 }
 
+TEST(ReportText, BoxesWrapAtSpacesButNotAtNoBreakSpaces)
+{
+    const struct {
+        char16_t c;
+        bool wraps;
+    } cases[] = {
+        {u' ', true},       {u'\t', true},      {u'\u3000', true},  {u'\u2003', true}, {u'a', false},
+        {u'\u00A0', false}, {u'\u2007', false}, {u'\u202F', false}, {u'\u200B', false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::isWrapSpace(c.c), c.wraps) << std::hex << static_cast<int>(c.c);
+}
+
 TEST(ReportText, Utf8RoundTripsAndInvalidBytesBecomeReplacementCharacters)
 {
     const std::string text = "'ä€\xF0\x9F\x98\x80' ist kein gültiger Gleitkommawert.";

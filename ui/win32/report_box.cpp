@@ -17,13 +17,6 @@ const wchar_t* wide(std::u16string_view text)
     return reinterpret_cast<const wchar_t*>(text.data());
 }
 
-bool isSpace(char16_t c)
-{
-    WORD type = 0;
-    const auto w = static_cast<wchar_t>(c);
-    return GetStringTypeW(CT_CTYPE1, &w, 1, &type) && (type & C1_SPACE);
-}
-
 bool endsLine(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
@@ -68,19 +61,19 @@ std::vector<Line> layOut(HDC dc, const ui::ShownReport& shown, int width)
         // (a word wider than the box that has no break point runs over).
         std::size_t cut = 0;
         for (std::size_t at = start + static_cast<std::size_t>(fit); at > start && !cut; --at) {
-            if (isSpace(text[at - 1]) || breakAt(at))
+            if (ui::isWrapSpace(text[at - 1]) || breakAt(at))
                 cut = at;
         }
         for (std::size_t at = start + static_cast<std::size_t>(fit) + 1; at <= end && !cut; ++at) {
-            if (at == end || isSpace(text[at - 1]) || breakAt(at))
+            if (at == end || ui::isWrapSpace(text[at - 1]) || breakAt(at))
                 cut = at;
         }
         std::size_t shownEnd = cut;
-        while (shownEnd > start && isSpace(text[shownEnd - 1]))
+        while (shownEnd > start && ui::isWrapSpace(text[shownEnd - 1]))
             --shownEnd;
         lines.push_back({start, shownEnd});
         start = cut;
-        while (start < end && isSpace(text[start]))
+        while (start < end && ui::isWrapSpace(text[start]))
             ++start;
         if (start == end && end == text.size())
             break;
