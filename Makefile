@@ -11,6 +11,8 @@
 # make bench-startup-windows.
 # In the browser: make web (the page in build-web/web, to serve as static files), make test-web
 # (the core's tests and rechner-eval under node, the page in Chromium, Firefox and WebKitGTK).
+# Each tree's build without its tests (what .ci/run times apart): make build, make sanitize,
+# make aarch64, make windows, make wasm. make fuzz runs fuzz/run-ci; make clean removes every tree.
 
 BUILD        ?= build
 BUILD_ASAN   ?= build-asan
@@ -19,10 +21,15 @@ BUILD_AARCH64 ?= build-aarch64
 AARCH64_SYSROOT ?= $(BUILD_AARCH64)/sysroot
 BUILD_MINGW  ?= build-mingw
 BUILD_WEB    ?= build-web
+BUILD_FUZZ   ?= build-fuzz
 JOBS         ?= $(shell nproc)
 CMAKE_FLAGS  ?=
 
-.PHONY: all deps deps-cross deps-web build native-eval run test test-sanitize aarch64 test-aarch64 deb-arm64 test-windows dist-windows web test-web bench bench-startup bench-startup-windows deb test-package clean
+# Each tree is configured once, when it has no CMakeCache.txt yet; after that its build runs
+# CMake again by itself when a CMakeLists.txt changes. A changed CMAKE_FLAGS needs a new tree.
+# Every tree compiles through ccache when it is installed (-DRECHNER_CCACHE=OFF: without).
+
+.PHONY: all deps deps-cross deps-web build native-eval run test sanitize test-sanitize aarch64-sysroot aarch64 test-aarch64 deb-arm64 windows test-windows dist-windows web wasm test-web bench bench-startup bench-startup-windows deb test-package fuzz clean
 
 all: build
 
@@ -41,15 +48,22 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE package
 
-test-sanitize: deps
+$(BUILD_ASAN)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DRECHNER_SANITIZE=ON -DRECHNER_BENCH=OFF $(CMAKE_FLAGS)
+
+sanitize: deps $(BUILD_ASAN)/CMakeCache.txt
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+
+test-sanitize: sanitize
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -LE package
 
 # Cross builds: no benchmarks. Their evaluator and window must answer with the native ones'
 # bytes; the Win32 window's form is compared with the native Qt window's.
 CROSS_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRECHNER_BENCH=OFF \
               -DRECHNER_NATIVE_EVAL=$(abspath $(BUILD))/cli/rechner-eval $(CMAKE_FLAGS)
+# The native programs the cross builds' tests compare with, built in $(BUILD) first.
+NATIVE_FOR_WINDOWS = rechner-eval qt_form_dump
+NATIVE_FOR_AARCH64 = rechner-eval window-answers
 WINDOWS_FLAGS = --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake $(CROSS_FLAGS) -DRECHNER_GUI=ON \
                 -DRECHNER_NATIVE_QT_FORM_DUMP=$(abspath $(BUILD))/tests/frontends/qt_form_dump
 
@@ -63,12 +77,17 @@ AARCH64_FLAGS = --toolchain cmake/toolchains/aarch64-linux-gnu.cmake $(CROSS_FLA
                 -DRECHNER_AARCH64_SYSROOT=$(abspath $(AARCH64_SYSROOT))/root \
                 -DRECHNER_NATIVE_WINDOW_ANSWERS=$(abspath $(BUILD))/tests/cross/window-answers
 
-# The aarch64 build: the sysroot first (downloaded once, then kept), the native window's
-# answers as the reference, then everything for arm64.
-aarch64: deps-cross native-eval
+# The sysroot is downloaded once, then kept; each call only checks it against the package list.
+aarch64-sysroot: deps-cross
 	@scripts/arm64-sysroot $(AARCH64_SYSROOT)
-	cmake --build $(BUILD) -j $(JOBS) --target window-answers
+
+$(BUILD_AARCH64)/CMakeCache.txt: | aarch64-sysroot
 	cmake -S . -B $(BUILD_AARCH64) $(AARCH64_FLAGS)
+
+# The aarch64 build: the sysroot, the native window's answers as the reference, then
+# everything for arm64.
+aarch64: deps-cross aarch64-sysroot $(BUILD)/CMakeCache.txt $(BUILD_AARCH64)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(NATIVE_FOR_AARCH64)
 	cmake --build $(BUILD_AARCH64) -j $(JOBS)
 
 test-aarch64: aarch64
@@ -77,18 +96,21 @@ test-aarch64: aarch64
 deb-arm64: aarch64
 	cd $(BUILD_AARCH64) && cpack -G DEB
 
-test-windows: deps-cross native-eval
-	cmake --build $(BUILD) -j $(JOBS) --target qt_form_dump
+$(BUILD_MINGW)/CMakeCache.txt: | deps-cross
 	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
+
+# The Windows build, and the native programs its tests compare with.
+windows: deps-cross $(BUILD)/CMakeCache.txt $(BUILD_MINGW)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(NATIVE_FOR_WINDOWS)
 	cmake --build $(BUILD_MINGW) -j $(JOBS)
+
+test-windows: windows
 	cd $(BUILD_MINGW) && ctest --output-on-failure -j $(JOBS)
 
 # Signing (packaging/windows/sign): make dist-windows SIGN_PKCS12=... SIGN_PASSWORD_FILE=...
 # or SIGN_CERT=... SIGN_KEY=...; without them the programs and the installer stay unsigned.
 export SIGN_PKCS12 SIGN_CERT SIGN_KEY SIGN_PASSWORD_FILE SIGN_TIMESTAMP_URL
-dist-windows: deps-cross native-eval
-	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
-	cmake --build $(BUILD_MINGW) -j $(JOBS)
+dist-windows: windows
 	packaging/windows/make-dist $(BUILD_MINGW)
 
 # WebAssembly with Debian's emscripten. Its optimiser needs node modules where only Debian's own
@@ -106,28 +128,35 @@ $(BUILD_WEB)/CMakeCache.txt:
 web: deps-web $(BUILD_WEB)/CMakeCache.txt
 	cmake --build $(BUILD_WEB) -j $(JOBS) --target web-page
 
-test-web: deps deps-web $(BUILD)/CMakeCache.txt $(BUILD_WEB)/CMakeCache.txt
+# The whole WebAssembly tree with its tests, and the native evaluator they compare with.
+wasm: deps deps-web $(BUILD)/CMakeCache.txt $(BUILD_WEB)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval
 	cmake --build $(BUILD_WEB) -j $(JOBS)
+
+test-web: wasm
 	cd $(BUILD_WEB) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@scripts/run-benchmarks $(BUILD)
 bench-startup: build ; @bench/startup/startup-bench $(BUILD)
-bench-startup-windows: deps-cross native-eval
-	cmake --build $(BUILD) -j $(JOBS) --target startup_probe
-	cmake -S . -B $(BUILD_MINGW) $(WINDOWS_FLAGS)
+bench-startup-windows: deps-cross $(BUILD)/CMakeCache.txt $(BUILD_MINGW)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target rechner-eval startup_probe
 	cmake --build $(BUILD_MINGW) -j $(JOBS) --target rechner startup_baseline_win32
 	@bench/startup/startup-bench --windows $(BUILD_MINGW) $(BUILD)
 
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
-# The packages of both architectures: amd64 (the build machine's) and arm64.
+# The packages of both architectures: amd64 (the build machine's) and arm64. After
+# make test-aarch64 both trees are built and this only checks.
 test-package: build aarch64
 	@scripts/install-deps scripts/debian-packages-package.txt
-	cd $(BUILD) && ctest --output-on-failure -L package
-	cd $(BUILD_AARCH64) && ctest --output-on-failure -L package
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L package
+	cd $(BUILD_AARCH64) && ctest --output-on-failure -j $(JOBS) -L package
+
+# The libFuzzer targets with clang, each run for a minute (fuzz/run-ci; FUZZ_SECONDS=... for longer).
+fuzz:
+	FUZZ_BUILD=$(BUILD_FUZZ) FUZZ_JOBS=$(JOBS) fuzz/run-ci
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW) $(BUILD_WEB)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_AARCH64) $(BUILD_MINGW) $(BUILD_WEB) $(BUILD_FUZZ)
