@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: MIT
+#include "cli/windows_console.h"
+
+#ifdef _WIN32
+
+#include "cli/file_descriptors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <io.h>
+#include <windows.h>
+
+namespace rechner::eval::windows {
+
+namespace {
+
+// The three standard descriptors are asked once: whether each is a console does not change
+// while the program runs, and asking costs a round trip to the console for every write.
+enum class Kind : char { Unknown, Console, Other };
+Kind standardKinds[3] = {Kind::Unknown, Kind::Unknown, Kind::Unknown};
+
+HANDLE handleOf(int fd) noexcept
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+bool askConsole(int fd) noexcept
+{
+    const HANDLE handle = handleOf(fd);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+// The start of a character that the end of text leaves unfinished: a lead byte within the last
+// three whose sequence needs more bytes than follow it. Invalid bytes are not held back; the
+// conversion shows them as U+FFFD.
+std::size_t completeLength(const char* text, std::size_t size) noexcept
+{
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(text[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t needed = (byte & 0xE0) == 0xC0   ? 2
+                                   : (byte & 0xF0) == 0xE0 ? 3
+                                   : (byte & 0xF8) == 0xF0 ? 4
+                                                           : 1;
+        return needed > back ? size - back : size;
+    }
+    return size;
+}
+
+// What a console write left of an unfinished character, for the standard descriptors.
+struct Pending {
+    char bytes[4];
+    std::size_t count = 0;
+};
+Pending pending[3];
+std::mutex consoleMutex;
+
+// A piece of text small enough for one console write on every Windows version (old consoles
+// refuse writes of more than about 64 KB).
+constexpr std::size_t kSlice = 8192;
+
+bool writeWide(HANDLE handle, const char* utf8, std::size_t size) noexcept
+{
+    wchar_t wide[kSlice + 4];
+    int length = 0;
+    if (size > 0) {
+        length = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(size), wide,
+                                     static_cast<int>(kSlice + 4));
+        if (length <= 0)
+            return false;
+    }
+    const wchar_t* next = wide;
+    while (length > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(handle, next, static_cast<DWORD>(length), &written, nullptr)
+            || written == 0)
+            return false;
+        next += written;
+        length -= static_cast<int>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isConsole(int fd) noexcept
+{
+    if (fd < 0 || fd > 2)
+        return askConsole(fd);
+    if (standardKinds[fd] == Kind::Unknown)
+        standardKinds[fd] = askConsole(fd) ? Kind::Console : Kind::Other;
+    return standardKinds[fd] == Kind::Console;
+}
+
+long writeConsole(int fd, const char* data, std::size_t size) noexcept
+{
+    const std::lock_guard lock(consoleMutex);
+    const HANDLE handle = handleOf(fd);
+    Pending none;
+    Pending& kept = fd >= 0 && fd <= 2 ? pending[fd] : none;
+    std::size_t done = 0;
+    while (done < size) {
+        char piece[kSlice + 4];
+        std::memcpy(piece, kept.bytes, kept.count);
+        const std::size_t take = size - done < kSlice ? size - done : kSlice;
+        std::memcpy(piece + kept.count, data + done, take);
+        const std::size_t length = kept.count + take;
+        const std::size_t complete = completeLength(piece, length);
+        if (!writeWide(handle, piece, complete)) {
+            kept.count = 0;
+            errno = EIO;
+            return -1;
+        }
+        kept.count = length - complete;
+        std::memcpy(kept.bytes, piece + complete, kept.count);
+        done += take;
+    }
+    return static_cast<long>(size);
+}
+
+void finishConsoleOutput() noexcept
+{
+    const std::lock_guard lock(consoleMutex);
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (pending[fd].count > 0)
+            writeWide(handleOf(fd), pending[fd].bytes, pending[fd].count);
+        pending[fd].count = 0;
+    }
+}
+
+bool aloneInConsole() noexcept
+{
+    DWORD processes[2];
+    return GetConsoleProcessList(processes, 2) == 1 && isConsole(0);
+}
+
+void waitForKey(std::string_view prompt) noexcept
+{
+    writeAll(kStandardOutput, prompt);
+    const HANDLE input = handleOf(0);
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD count = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &count) || count == 0)
+            return;
+        if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown)
+            continue;
+        switch (record.Event.KeyEvent.wVirtualKeyCode) {
+        case VK_SHIFT:
+        case VK_CONTROL:
+        case VK_MENU:
+        case VK_LWIN:
+        case VK_RWIN:
+        case VK_CAPITAL:
+        case VK_NUMLOCK:
+        case VK_SCROLL:
+            continue;
+        default:
+            return;
+        }
+    }
+}
+
+DescriptorStreamBuf::DescriptorStreamBuf(int fd) : fd_(fd)
+{
+    setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+bool DescriptorStreamBuf::flushBuffer()
+{
+    const std::string_view text(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return writeAll(fd_, text);
+}
+
+DescriptorStreamBuf::int_type DescriptorStreamBuf::overflow(int_type c)
+{
+    if (!flushBuffer())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int DescriptorStreamBuf::sync()
+{
+    return flushBuffer() ? 0 : -1;
+}
+
+}  // namespace rechner::eval::windows
+
+#endif

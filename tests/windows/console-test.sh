@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# rechner-eval.exe under wine as a Windows user meets it (console_probe.exe looks at the console):
+#   - in a console, whatever its code page (850, 437), it shows every character of its results,
+#     reports, help and JSON Lines answers right: the console shows what the native evaluator
+#     writes, "ungültiger" and "€" and "…" included;
+#   - into a pipe, a file or NUL it writes the native evaluator's UTF-8 bytes;
+#   - started from a console (the console shared with another process) it ends at once;
+#   - started alone in its console, as by a double-click, it says in German what it is, shows
+#     its help (or the answer to its arguments) and waits for a key: not ended by a second, nor
+#     by Shift, but by a key.
+#
+#   console-test.sh WINE_RUN PREFIX CONSOLE_PROBE.EXE RECHNER_EVAL.EXE NATIVE_RECHNER_EVAL
+set -uo pipefail
+wine_run=${1:?usage: console-test.sh WINE_RUN PREFIX CONSOLE_PROBE.EXE RECHNER_EVAL.EXE NATIVE_RECHNER_EVAL}
+prefix=${2:?} probe=${3:?} eval_exe=${4:?} native=${5:?}
+# Arguments beyond ASCII reach wine as UTF-8; the separator is given where a result has one.
+export LC_ALL=C.UTF-8
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+compare() {  # WHAT EXPECTED GOT
+  if [[ "$2" == "$3" ]]; then
+    ok "$1"
+  else
+    fail "$1: expected (-), got (+):"
+    diff <(printf '%s\n' "$2") <(printf '%s\n' "$3") | sed -n 's/^</  -/p; s/^>/  +/p'
+  fi
+}
+wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
+# What the native evaluator writes, output and errors in one, then its exit status.
+native_answer() {  # [--stdin TEXT] ARGS...
+  local input=''
+  if [[ ${1:-} == --stdin ]]; then input=$2; shift 2; fi
+  printf '%s' "$input" | "$native" "$@" 2>&1
+  echo "exit $?"
+}
+
+# --- In a console, as from a command prompt --------------------------------------------------
+jsonl=$'{"op":"+","x1":"1,5","x2":"1"}\n{"op":"*","x1":"gültig?","x2":"1"}\n{"op":"/","x1":"1€","x2":"0"}\n'
+while IFS='|' read -r codepage what args; do
+  read -ra argv <<<"$args"
+  input=()
+  if [[ ${argv[0]:-} == --jsonl ]]; then input=(--stdin "$jsonl"); fi
+  expected=$(native_answer "${input[@]}" "${argv[@]}")
+  got=$(wine "$probe" shared "$codepage" "${input[@]}" "Z:$eval_exe" "${argv[@]}" | tr -d '\r')
+  compare "console, code page $codepage: $what" "$expected" "$got"
+done <<'END'
+850|a report with ü|abc + 1
+437|a report with ü|abc + 1
+850|a report with a character of no OEM code page|1€ + 1
+850|a result|--separator , 0,1 + 0,2
+850|the help with …|--help
+850|JSON Lines answers|--jsonl --separator ,
+850|no arguments: the usage, and no wait for a key|
+END
+
+# --- Into a pipe, a file and NUL --------------------------------------------------------------
+for args in "abc + 1" "1€ + 1" "--separator , 0,1 + 0,2" "--help"; do
+  read -ra argv <<<"$args"
+  expected=$("$native" "${argv[@]}" 2>&1 | od -An -tx1)
+  got=$(wine "Z:$eval_exe" "${argv[@]}" </dev/null 2>&1 | od -An -tx1)
+  compare "pipe: the native bytes of rechner-eval $args" "$expected" "$got"
+  file=$(mktemp)
+  wine "Z:$eval_exe" "${argv[@]}" </dev/null >"$file" 2>&1
+  compare "file: the native bytes of rechner-eval $args" "$expected" "$(od -An -tx1 <"$file")"
+  rm -f "$file"
+done
+printf '%s' "$jsonl" >"${TMPDIR:-/tmp}/console-test-$$.jsonl"
+expected=$("$native" --jsonl --separator , <"${TMPDIR:-/tmp}/console-test-$$.jsonl" | od -An -tx1)
+got=$(wine "Z:$eval_exe" --jsonl --separator , <"${TMPDIR:-/tmp}/console-test-$$.jsonl" 2>&1 | od -An -tx1)
+rm -f "${TMPDIR:-/tmp}/console-test-$$.jsonl"
+compare "pipe: the native bytes of the JSON Lines answers" "$expected" "$got"
+# NUL is a character device as a console is, but takes bytes.
+got=$(wine cmd /c "Z:${eval_exe//\//\\} --separator , 0,1 + 0,2 > NUL && echo written" </dev/null 2>&1 | tr -d '\r')
+compare "NUL takes the output" "written" "$got"
+
+# --- Alone in its console, as started by a double-click -------------------------------------
+help=$("$native" --help)
+prompt='Eine beliebige Taste schließt dieses Fenster.'
+got=$(wine "$probe" alone "Z:$eval_exe" | tr -d '\r')
+first_line=${got%%$'\n'*}
+if [[ "$first_line" == "rechner-eval rechnet ohne Fenster: "* && "$got" == *"$help"* ]]; then
+  ok "a double-click: German words first, then the help"
+else
+  fail "a double-click shows no German introduction followed by the help:"; printf '%s\n' "$got" | sed 's/^/  | /'
+fi
+compare "a double-click: the prompt, and only a key ends it" \
+  "$(printf '%s\n' "$prompt" "waits after a second" "waits after Shift" "exit 0")" \
+  "$(printf '%s\n' "$got" | tail -n 4)"
+
+got=$(wine "$probe" alone "Z:$eval_exe" abc + 1 | tr -d '\r')
+compare "alone with arguments: the answer, then the prompt, and only a key ends it" \
+  "$("$native" abc + 1 2>&1; echo; printf '%s\n' "$prompt" "waits after a second" "waits after Shift" "exit 1")" \
+  "$got"
+
+[[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }
