@@ -132,10 +132,30 @@ void finishConsoleOutput() noexcept
     }
 }
 
+// wine gives a program started from a Unix terminal a console of its own, with a window that
+// stays hidden: the terminal shows the text, and it stays open when the program ends. user32 is
+// loaded only here, as it slows the start of every other run.
+bool inWineTerminal(HWND consoleWindow) noexcept
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version"))
+        return false;
+    const HMODULE user32 = LoadLibraryW(L"user32.dll");
+    const auto isWindowVisible = user32 ? reinterpret_cast<BOOL(WINAPI*)(HWND)>(
+                                              reinterpret_cast<void*>(GetProcAddress(user32, "IsWindowVisible")))
+                                        : nullptr;
+    return isWindowVisible && !isWindowVisible(consoleWindow);
+}
+
 bool aloneInConsole() noexcept
 {
+    // A console without a window (started with CREATE_NO_WINDOW, as services and build tools
+    // do) has nobody to press a key.
     DWORD processes[2];
-    return GetConsoleProcessList(processes, 2) == 1 && isConsole(0);
+    if (GetConsoleProcessList(processes, 2) != 1 || !isConsole(0))
+        return false;
+    const HWND window = GetConsoleWindow();
+    return window != nullptr && !inWineTerminal(window);
 }
 
 void waitForKey(std::string_view prompt) noexcept

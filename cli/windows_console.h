@@ -27,8 +27,9 @@ long writeConsole(int fd, const char* data, std::size_t size) noexcept;
 // as U+FFFD, so that nothing written is silently dropped.
 void finishConsoleOutput() noexcept;
 
-// Whether the process is alone in its console and can read a key from it: started from
-// Explorer (or a shortcut), not from a command prompt, whose own process shares the console.
+// Whether the process is alone in a console window and can read a key from it: started from
+// Explorer (or a shortcut), not from a command prompt, whose own process shares the console,
+// nor in a console without a window, nor from a Unix terminal under wine.
 bool aloneInConsole() noexcept;
 
 // Shows the prompt and waits for a key (a modifier alone is none). Returns at once when the

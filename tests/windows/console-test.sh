@@ -5,10 +5,11 @@
 #     reports, help and JSON Lines answers right: the console shows what the native evaluator
 #     writes, "ungültiger" and "€" and "…" included;
 #   - into a pipe, a file or NUL it writes the native evaluator's UTF-8 bytes;
-#   - started from a console (the console shared with another process) it ends at once;
-#   - started alone in its console, as by a double-click, it says in German what it is, shows
-#     its help (or the answer to its arguments) and waits for a key: not ended by a second, nor
-#     by Shift, but by a key.
+#   - started from a console (the console shared with another process) it ends at once, and so
+#     it does alone in a console without a window, or from a Unix terminal under wine;
+#   - started alone in a console window (on a private Xvfb), as by a double-click, it says in
+#     German what it is, shows its help (or the answer to its arguments) and waits for a key:
+#     not ended by a second, nor by Shift, but by a key.
 #
 #   console-test.sh WINE_RUN PREFIX CONSOLE_PROBE.EXE RECHNER_EVAL.EXE NATIVE_RECHNER_EVAL
 set -uo pipefail
@@ -79,20 +80,57 @@ compare "NUL takes the output" "written" "$got"
 # --- Alone in its console, as started by a double-click -------------------------------------
 help=$("$native" --help)
 prompt='Eine beliebige Taste schließt dieses Fenster.'
-got=$(wine "$probe" alone "Z:$eval_exe" | tr -d '\r')
+waited=$(printf '%s\n' "$prompt" "waits after a second" "waits after Shift")
+
+# Without a window nobody can press a key: a console started with CREATE_NO_WINDOW, as build
+# tools and services start programs, and the Unix terminal that wine gives a program of its own.
+got=$(wine "$probe" alone --hidden "Z:$eval_exe" abc + 1 | tr -d '\r')
+compare "alone in a console without a window: no wait" \
+  "$("$native" abc + 1 2>&1; echo "ended without a key, exit 1")" "$got"
+got=$(timeout 120 script -qec "$(printf '%q ' "$wine_run" "$prefix" "Z:$eval_exe" abc + 1)" /dev/null </dev/null | tr -d '\r')
+status=$?
+if [[ $status -eq 1 && "$got" == *"ist kein gültiger"* && "$got" != *Taste* ]]; then
+  ok "wine in a Unix terminal: the answer, and no wait"
+else
+  fail "wine in a Unix terminal (exit $status, expected 1):"; printf '%s\n' "$got" | cat -v | sed 's/^/  | /'
+fi
+
+# A console window needs a display: a private Xvfb and a wine prefix that has only known it.
+work=$(mktemp -d)
+window_prefix=$prefix-window
+xvfb_pid=''
+cleanup() {
+  WINEPREFIX=$window_prefix "$wineserver" -k 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wine64=${WINE64:-/usr/lib/wine/wine64}
+wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+until [[ -s "$work/display" ]]; do
+  kill -0 "$xvfb_pid" 2>/dev/null || { fail "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+  sleep 0.1
+done
+in_window() {
+  DISPLAY=":$(head -n1 "$work/display")" WINEPREFIX=$window_prefix WINEDEBUG=-all \
+    WINEDLLOVERRIDES="mscoree,mshtml=" timeout 180 "$wine64" "$@" </dev/null
+}
+in_window wineboot --init >"$work/wineboot.log" 2>&1 || { fail "wineboot failed: $(cat "$work/wineboot.log")"; exit 1; }
+
+got=$(in_window "$probe" alone "Z:$eval_exe" | tr -d '\r')
 first_line=${got%%$'\n'*}
 if [[ "$first_line" == "rechner-eval rechnet ohne Fenster: "* && "$got" == *"$help"* ]]; then
   ok "a double-click: German words first, then the help"
 else
   fail "a double-click shows no German introduction followed by the help:"; printf '%s\n' "$got" | sed 's/^/  | /'
 fi
-compare "a double-click: the prompt, and only a key ends it" \
-  "$(printf '%s\n' "$prompt" "waits after a second" "waits after Shift" "exit 0")" \
+compare "a double-click: the prompt, and only a key ends it" "$waited"$'\n'"exit 0" \
   "$(printf '%s\n' "$got" | tail -n 4)"
 
-got=$(wine "$probe" alone "Z:$eval_exe" abc + 1 | tr -d '\r')
+got=$(in_window "$probe" alone "Z:$eval_exe" abc + 1 | tr -d '\r')
 compare "alone with arguments: the answer, then the prompt, and only a key ends it" \
-  "$("$native" abc + 1 2>&1; echo; printf '%s\n' "$prompt" "waits after a second" "waits after Shift" "exit 1")" \
-  "$got"
+  "$("$native" abc + 1 2>&1; echo; printf '%s\n' "$waited" "exit 1")" "$got"
 
 [[ $failures -eq 0 ]] || { echo "$failures check(s) failed"; exit 1; }

@@ -8,11 +8,12 @@
 //     console, its input TEXT through a pipe when given) and prints the characters the
 //     console shows, one line per row (200 columns), trailing blanks removed, then "exit N".
 //     A program that does not end within 30 s (waiting for a key) is ended and the probe fails.
-//   console_probe alone PROGRAM ARGS...
-//     starts PROGRAM ARGS alone in a console of its own, as a double-click in Explorer does,
-//     with its output through a pipe. Prints what the program wrote up to its prompt for a
-//     key, whether it still waits after a second and after a Shift key, then presses a key in
-//     its console and prints "exit N" once it has ended.
+//   console_probe alone [--hidden] PROGRAM ARGS...
+//     starts PROGRAM ARGS alone in a console window of its own, as a double-click in Explorer
+//     does (--hidden: in a console without a window), with its output through a pipe. Prints
+//     what the program wrote up to its prompt for a key, whether it still waits after a second
+//     and after a Shift key, then presses a key in its console and prints "exit N" once it has
+//     ended; or, when it ends by itself, what it wrote and "ended without a key, exit N".
 #include <windows.h>
 
 #include <cstdio>
@@ -213,8 +214,13 @@ void press(HANDLE input, const std::vector<INPUT_RECORD>& records)
         fail("WriteConsoleInputW");
 }
 
-int runAlone(const std::vector<std::wstring>& command)
+int runAlone(std::vector<std::wstring> command)
 {
+    const bool hidden = command[0] == L"--hidden";
+    if (hidden)
+        command.erase(command.begin());
+    if (command.empty())
+        fail("alone [--hidden] PROGRAM ARGS...");
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
@@ -222,24 +228,27 @@ int runAlone(const std::vector<std::wstring>& command)
         fail("CreatePipe");
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     // No input handle: the program reads from the console it is given.
-    const PROCESS_INFORMATION program = start(command, CREATE_NO_WINDOW, nullptr, writeEnd, writeEnd);
+    const PROCESS_INFORMATION program =
+        start(command, hidden ? CREATE_NO_WINDOW : CREATE_NEW_CONSOLE, nullptr, writeEnd, writeEnd);
     CloseHandle(writeEnd);
 
     // Everything up to the prompt, which comes after the decision to wait: only then may this
-    // probe join the program's console.
+    // probe join the program's console. Or everything up to its end, when it does not wait.
     std::string written;
     const DWORD deadline = GetTickCount() + 30000;
     while (written.find("Taste") == std::string::npos || written.back() != '\n') {
         DWORD available = 0;
         if (!PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr)) {
-            say(written);
-            fail("the program ended without a prompt for a key, exit "
-                 + std::to_string(exitCode(program.hProcess)));
+            WaitForSingleObject(program.hProcess, 30000);
+            say(written + "ended without a key, exit "
+                + std::to_string(exitCode(program.hProcess)) + "\n");
+            return 0;
         }
         if (available == 0) {
             if (GetTickCount() > deadline) {
+                TerminateProcess(program.hProcess, 99);
                 say(written);
-                fail("no prompt for a key within 30 s");
+                fail("neither a prompt for a key nor the end within 30 s");
             }
             Sleep(50);
             continue;
@@ -284,6 +293,6 @@ int wmain(int argc, wchar_t** argv)
         return runHosted({args.begin() + 1, args.end()});
     if (args.size() >= 2 && args[0] == L"alone")
         return runAlone({args.begin() + 1, args.end()});
-    say("usage: console_probe shared CODEPAGE [--stdin TEXT] PROGRAM ARGS... | alone PROGRAM ARGS...\n");
+    say("usage: console_probe shared CODEPAGE [--stdin TEXT] PROGRAM ARGS... | alone [--hidden] PROGRAM ARGS...\n");
     return 2;
 }
