@@ -21,6 +21,8 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 long systemRead(int fd, char* buffer, std::size_t size) noexcept
 {
 #ifdef _WIN32
+    if (windows::isConsole(fd))
+        return windows::readConsole(fd, buffer, size);
     return _read(fd, buffer, static_cast<unsigned>(size));
 #else
     return static_cast<long>(::read(fd, buffer, size));

@@ -122,6 +122,61 @@ long writeConsole(int fd, const char* data, std::size_t size) noexcept
     return static_cast<long>(size);
 }
 
+long readConsole(int fd, char* buffer, std::size_t size) noexcept
+{
+    // Characters typed come as UTF-16 and go out as UTF-8, a line (or a buffer's worth) at a
+    // time; a high surrogate at the end of one read waits for its partner in the next.
+    static char converted[3 * kSlice + 4];
+    static std::size_t convertedSize = 0;
+    static std::size_t handedOut = 0;
+    static wchar_t highSurrogate = 0;
+    static bool atLineStart = true;
+    static bool ended = false;
+    static std::mutex readMutex;
+    const std::lock_guard lock(readMutex);
+    while (handedOut == convertedSize) {
+        if (ended)
+            return 0;
+        wchar_t wide[kSlice + 1];
+        DWORD count = 0;
+        if (highSurrogate != 0) {
+            wide[count++] = highSurrogate;
+            highSurrogate = 0;
+        }
+        DWORD read = 0;
+        if (!ReadConsoleW(handleOf(fd), wide + count, kSlice - count, &read, nullptr)) {
+            errno = EIO;
+            return -1;
+        }
+        if (read == 0)
+            return 0;
+        // Ctrl+Z at the start of a line ends the input, as everywhere in a Windows console.
+        if (atLineStart && wide[count] == 0x1A) {
+            ended = true;
+            return 0;
+        }
+        count += read;
+        atLineStart = wide[count - 1] == L'\n';
+        if (IS_HIGH_SURROGATE(wide[count - 1]))
+            highSurrogate = wide[--count];
+        handedOut = 0;
+        convertedSize = 0;
+        if (count > 0) {
+            const int length = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(count), converted,
+                                                   static_cast<int>(sizeof converted), nullptr, nullptr);
+            if (length <= 0) {
+                errno = EIO;
+                return -1;
+            }
+            convertedSize = static_cast<std::size_t>(length);
+        }
+    }
+    const std::size_t take = size < convertedSize - handedOut ? size : convertedSize - handedOut;
+    std::memcpy(buffer, converted + handedOut, take);
+    handedOut += take;
+    return static_cast<long>(take);
+}
+
 void finishConsoleOutput() noexcept
 {
     const std::lock_guard lock(consoleMutex);

@@ -3,7 +3,8 @@
 # rechner-eval.exe under wine as a Windows user meets it (console_probe.exe looks at the console):
 #   - in a console, whatever its code page (850, 437), it shows every character of its results,
 #     reports, help and JSON Lines answers right: the console shows what the native evaluator
-#     writes, "ungültiger" and "€" and "…" included;
+#     writes, "ungültiger" and "€" and "…" included; JSON Lines typed into the console arrive
+#     as typed, and Ctrl+Z at the start of a line ends them;
 #   - into a pipe, a file or NUL it writes the native evaluator's UTF-8 bytes;
 #   - started from a console (the console shared with another process) it ends at once, and so
 #     it does alone in a console without a window, or from a Unix terminal under wine;
@@ -56,6 +57,19 @@ done <<'END'
 850|JSON Lines answers|--jsonl --separator ,
 850|no arguments: the usage, and no wait for a key|
 END
+
+# Typed into the console: each line echoed, then its answer; Ctrl+Z on a line of its own ends
+# the input.
+typed=()
+expected=''
+while IFS= read -r line; do
+  typed+=("$line")
+  expected+="$line"$'\n'"$(printf '%s\n' "$line" | "$native" --jsonl --separator ,)"$'\n'
+done <<<"${jsonl%$'\n'}"
+expected+=$'^Z\nexit 0'
+got=$(wine "$probe" shared 850 --type "$(printf '%s\n' "${typed[@]}")"$'\n\x1a\n' "Z:$eval_exe" --jsonl --separator , \
+      | tr -d '\r')
+compare "console, code page 850: JSON Lines typed with ü and €, ended by Ctrl+Z" "$expected" "$got"
 
 # --- Into a pipe, a file and NUL --------------------------------------------------------------
 for args in "abc + 1" "1€ + 1" "--separator , 0,1 + 0,2" "--help"; do

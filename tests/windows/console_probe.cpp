@@ -2,10 +2,11 @@
 // console_probe.exe: rechner-eval.exe in a Windows console, seen as the user sees it, for
 // console-test.sh. Every answer is UTF-8 on standard output.
 //
-//   console_probe shared CODEPAGE [--stdin TEXT] PROGRAM ARGS...
+//   console_probe shared CODEPAGE [--stdin TEXT | --type TEXT] PROGRAM ARGS...
 //     starts a console without a window set to CODEPAGE, runs PROGRAM ARGS in it as from a
 //     command prompt (the console shared with this probe, its output and errors to the
-//     console, its input TEXT through a pipe when given) and prints the characters the
+//     console, its input TEXT through a pipe, or TEXT typed into the console, a line break as
+//     Enter and U+001A as Ctrl+Z, when given) and prints the characters the
 //     console shows, one line per row (200 columns), trailing blanks removed, then "exit N".
 //     A program that does not end within 30 s (waiting for a key) is ended and the probe fails.
 //   console_probe alone [--hidden] PROGRAM ARGS...
@@ -142,18 +143,43 @@ int runShared(const std::vector<std::wstring>& args)
     return static_cast<int>(exitCode(host.hProcess));
 }
 
+INPUT_RECORD key(WORD virtualKey, wchar_t character, bool down)
+{
+    INPUT_RECORD record = {};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = down;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+    record.Event.KeyEvent.wVirtualScanCode =
+        static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    record.Event.KeyEvent.uChar.UnicodeChar = character;
+    record.Event.KeyEvent.dwControlKeyState = virtualKey == VK_SHIFT ? SHIFT_PRESSED : 0;
+    return record;
+}
+
+void press(HANDLE input, const std::vector<INPUT_RECORD>& records)
+{
+    DWORD written = 0;
+    if (!WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written)
+        || written != records.size())
+        fail("WriteConsoleInputW");
+}
+
 int runHosted(std::vector<std::wstring> args)
 {
     if (args.size() < 2)
-        fail("hosted CODEPAGE [--stdin TEXT] PROGRAM ARGS...");
+        fail("hosted CODEPAGE [--stdin TEXT | --type TEXT] PROGRAM ARGS...");
     const UINT codePage = static_cast<UINT>(std::wcstoul(args[0].c_str(), nullptr, 10));
     args.erase(args.begin());
     std::string input;
     const bool pipedInput = args[0] == L"--stdin";
-    if (pipedInput) {
+    const bool typedInput = args[0] == L"--type";
+    std::wstring typed;
+    if (pipedInput || typedInput) {
         if (args.size() < 3)
-            fail("--stdin needs a text and a program");
+            fail("--stdin and --type need a text and a program");
         input = toUtf8(args[1]);
+        typed = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (!SetConsoleOutputCP(codePage) || !SetConsoleCP(codePage))
@@ -178,6 +204,20 @@ int runHosted(std::vector<std::wstring> args)
         in = readEnd;
     }
     const PROCESS_INFORMATION program = start(args, 0, in, output, output);
+    if (typedInput) {
+        std::vector<INPUT_RECORD> keys;
+        for (const wchar_t c : typed) {
+            const bool enter = c == L'\n';
+            const bool ctrlZ = c == 0x1A;
+            for (const bool down : {true, false}) {
+                INPUT_RECORD record = key(enter ? VK_RETURN : ctrlZ ? 'Z' : 0, enter ? L'\r' : c, down);
+                if (ctrlZ)
+                    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+                keys.push_back(record);
+            }
+        }
+        press(in, keys);
+    }
     if (pipedInput) {
         DWORD written = 0;
         WriteFile(writeEnd, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
@@ -190,28 +230,6 @@ int runHosted(std::vector<std::wstring> args)
     }
     say(screen(output) + "exit " + std::to_string(exitCode(program.hProcess)) + "\n");
     return 0;
-}
-
-INPUT_RECORD key(WORD virtualKey, wchar_t character, bool down)
-{
-    INPUT_RECORD record = {};
-    record.EventType = KEY_EVENT;
-    record.Event.KeyEvent.bKeyDown = down;
-    record.Event.KeyEvent.wRepeatCount = 1;
-    record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    record.Event.KeyEvent.wVirtualScanCode =
-        static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
-    record.Event.KeyEvent.uChar.UnicodeChar = character;
-    record.Event.KeyEvent.dwControlKeyState = virtualKey == VK_SHIFT ? SHIFT_PRESSED : 0;
-    return record;
-}
-
-void press(HANDLE input, const std::vector<INPUT_RECORD>& records)
-{
-    DWORD written = 0;
-    if (!WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written)
-        || written != records.size())
-        fail("WriteConsoleInputW");
 }
 
 int runAlone(std::vector<std::wstring> command)
@@ -293,6 +311,6 @@ int wmain(int argc, wchar_t** argv)
         return runHosted({args.begin() + 1, args.end()});
     if (args.size() >= 2 && args[0] == L"alone")
         return runAlone({args.begin() + 1, args.end()});
-    say("usage: console_probe shared CODEPAGE [--stdin TEXT] PROGRAM ARGS... | alone [--hidden] PROGRAM ARGS...\n");
+    say("usage: console_probe shared CODEPAGE [--stdin TEXT | --type TEXT] PROGRAM ARGS... | alone [--hidden] PROGRAM ARGS...\n");
     return 2;
 }
