@@ -16,11 +16,6 @@ namespace rechner::eval::windows {
 
 namespace {
 
-// The three standard descriptors are asked once: whether each is a console does not change
-// while the program runs, and asking costs a round trip to the console for every write.
-enum class Kind : char { Unknown, Console, Other };
-Kind standardKinds[3] = {Kind::Unknown, Kind::Unknown, Kind::Unknown};
-
 HANDLE handleOf(int fd) noexcept
 {
     return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -89,11 +84,10 @@ bool writeWide(HANDLE handle, const char* utf8, std::size_t size) noexcept
 
 bool isConsole(int fd) noexcept
 {
-    if (fd < 0 || fd > 2)
-        return askConsole(fd);
-    if (standardKinds[fd] == Kind::Unknown)
-        standardKinds[fd] = askConsole(fd) ? Kind::Console : Kind::Other;
-    return standardKinds[fd] == Kind::Console;
+    // The three standard descriptors are asked once: whether each is a console does not change
+    // while the program runs, and asking costs a round trip to the console for every write.
+    static const bool standard[3] = {askConsole(0), askConsole(1), askConsole(2)};
+    return fd >= 0 && fd <= 2 ? standard[fd] : askConsole(fd);
 }
 
 long writeConsole(int fd, const char* data, std::size_t size) noexcept

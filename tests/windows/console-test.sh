@@ -58,6 +58,13 @@ done <<'END'
 850|no arguments: the usage, and no wait for a key|
 END
 
+# A report longer than the pieces the output is written in: a character split between two of
+# them still arrives whole.
+long="x$(printf '€%.0s' $(seq 3000))"
+expected=$(native_answer "$long" + 1)
+got=$(wine "$probe" shared 850 "Z:$eval_exe" "$long" + 1 | tr -d '\r')
+compare "console: a report of 9000 bytes, its € whole" "$expected" "$got"
+
 # Typed into the console: each line echoed, then its answer; Ctrl+Z on a line of its own ends
 # the input.
 typed=()

@@ -7,7 +7,7 @@
 //     command prompt (the console shared with this probe, its output and errors to the
 //     console, its input TEXT through a pipe, or TEXT typed into the console, a line break as
 //     Enter and U+001A as Ctrl+Z, when given) and prints the characters the
-//     console shows, one line per row (200 columns), trailing blanks removed, then "exit N".
+//     console shows, one line per row (10000 columns), trailing blanks removed, then "exit N".
 //     A program that does not end within 30 s (waiting for a key) is ended and the probe fails.
 //   console_probe alone [--hidden] PROGRAM ARGS...
 //     starts PROGRAM ARGS alone in a console window of its own, as a double-click in Explorer
@@ -193,7 +193,7 @@ int runHosted(std::vector<std::wstring> args)
     if (output == INVALID_HANDLE_VALUE || in == INVALID_HANDLE_VALUE)
         fail("no console");
     // Rows as wide as the longest line, so that each row is one line of the program's output.
-    if (!SetConsoleScreenBufferSize(output, COORD{200, 500}))
+    if (!SetConsoleScreenBufferSize(output, COORD{10000, 200}))
         fail("cannot widen the console");
     HANDLE writeEnd = nullptr;
     if (pipedInput) {
