@@ -4,7 +4,8 @@
 #   - in a console, whatever its code page (850, 437), it shows every character of its results,
 #     reports, help and JSON Lines answers right: the console shows what the native evaluator
 #     writes, "ungültiger" and "€" and "…" included; JSON Lines typed into the console arrive
-#     as typed, and Ctrl+Z at the start of a line ends them;
+#     as typed, and Ctrl+Z at the start of a line ends them; a report longer than one console
+#     write keeps its characters whole;
 #   - into a pipe, a file or NUL it writes the native evaluator's UTF-8 bytes;
 #   - started from a console (the console shared with another process) it ends at once, and so
 #     it does alone in a console without a window, or from a Unix terminal under wine;
@@ -18,6 +19,9 @@ wine_run=${1:?usage: console-test.sh WINE_RUN PREFIX CONSOLE_PROBE.EXE RECHNER_E
 prefix=${2:?} probe=${3:?} eval_exe=${4:?} native=${5:?}
 # Arguments beyond ASCII reach wine as UTF-8; the separator is given where a result has one.
 export LC_ALL=C.UTF-8
+for tool in Xvfb script "${WINE64:-/usr/lib/wine/wine64}"; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps installs it)"; exit 1; }
+done
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
