@@ -4,6 +4,8 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include "cli/windows_console.h"
+
 #include <io.h>
 #else
 #include <unistd.h>
@@ -19,6 +21,8 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 long systemRead(int fd, char* buffer, std::size_t size) noexcept
 {
 #ifdef _WIN32
+    if (windows::isConsole(fd))
+        return windows::readConsole(fd, buffer, size);
     return _read(fd, buffer, static_cast<unsigned>(size));
 #else
     return static_cast<long>(::read(fd, buffer, size));
@@ -28,6 +32,8 @@ long systemRead(int fd, char* buffer, std::size_t size) noexcept
 long systemWrite(int fd, const char* data, std::size_t size) noexcept
 {
 #ifdef _WIN32
+    if (windows::isConsole(fd))
+        return windows::writeConsole(fd, data, size);
     return _write(fd, data, static_cast<unsigned>(size));
 #else
     return static_cast<long>(::write(fd, data, size));

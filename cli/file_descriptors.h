@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The evaluator's one contact with the system's input and output: raw reads and writes on file
 // descriptors, so that JSON Lines streams with no buffering of the C library in between, and
-// bytes pass unchanged (no translation of line ends where the system has a text mode).
+// bytes pass unchanged (no translation of line ends where the system has a text mode). Only a
+// Windows console gets the text as UTF-16, as it shows no UTF-8 bytes (cli/windows_console.h).
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,8 @@
 #include <vector>
 
 #ifdef _WIN32
+#include "cli/windows_console.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -36,16 +38,54 @@ std::string toUtf8(const wchar_t* text)
     return utf8;
 }
 
+// Whoever double-clicks rechner-eval.exe expects a window and gets a console that closes with
+// the program: it says what it is, then the usage, and stays until a key is pressed.
+constexpr std::string_view kDoubleClickIntroduction =
+    "rechner-eval rechnet ohne Fenster: Es wird in der Eingabeaufforderung oder in PowerShell\n"
+    "mit zwei Zahlen und einer Rechenart aufgerufen, zum Beispiel\n"
+    "\n"
+    "    rechner-eval 7 + 5\n"
+    "\n"
+    "Der Taschenrechner mit Fenster ist rechner.exe. Die Hilfe von rechner-eval --help:\n"
+    "\n";
+constexpr std::string_view kClosePrompt = "\nEine beliebige Taste schließt dieses Fenster.\n";
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
+    using namespace rechner::eval;
+    // Asked before anything else, while only this process can have joined the console.
+    const bool startedAlone = windows::aloneInConsole();
     useBinaryStreams();
+    windows::DescriptorStreamBuf outBuffer(kStandardOutput);
+    windows::DescriptorStreamBuf errBuffer(2);
+    std::streambuf* const outBefore =
+        windows::isConsole(kStandardOutput) ? std::cout.rdbuf(&outBuffer) : nullptr;
+    std::streambuf* const errBefore = windows::isConsole(2) ? std::cerr.rdbuf(&errBuffer) : nullptr;
+
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(toUtf8(argv[i]));
-    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    return rechner::eval::run(args, std::cout, std::cerr, 0, 1);
+    int status;
+    if (startedAlone && arguments.empty()) {
+        writeAll(kStandardOutput, kDoubleClickIntroduction);
+        const std::string_view help[] = {"--help"};
+        status = run(help, std::cout, std::cerr, kStandardInput, kStandardOutput);
+    } else {
+        const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+        status = run(args, std::cout, std::cerr, kStandardInput, kStandardOutput);
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    if (startedAlone)
+        windows::waitForKey(kClosePrompt);
+    windows::finishConsoleOutput();
+    if (outBefore)
+        std::cout.rdbuf(outBefore);
+    if (errBefore)
+        std::cerr.rdbuf(errBefore);
+    return status;
 }
 
 #else

@@ -4,10 +4,12 @@
 # under wine in a wine prefix of their own, on a private virtual X display:
 #   - the installer asks for no elevation and installs per user;
 #   - msiexec /i /qn installs the signed installer: both programs, the Start-menu entry
-#     "Rechner" with the icon, and an entry under Apps with name, version, publisher and icon;
+#     "Rechner" with the icon, an entry under Apps with name, version, publisher and icon, and
+#     the folder on the user's PATH, where a new console finds rechner-eval by its name;
 #   - the Start-menu entry starts the installed window;
 #   - the next version's installer replaces the installed one: one product remains, the new;
-#   - msiexec /x /qn leaves no file, no Start-menu entry, no product and no uninstall entry;
+#   - msiexec /x /qn leaves no file, no Start-menu entry, no product, no uninstall entry and
+#     no PATH entry;
 #   - README.txt begins with a byte-order mark, and the text files have Windows line ends;
 #   - signing: with a throwaway certificate made here, both programs in the zip and the
 #     installer carry an Authenticode signature that osslsigncode verifies against it; without
@@ -199,6 +201,7 @@ product $1 $2|rechner|$manufacturer|icon present
 uninstall-entry $1 rechner|$2|$manufacturer
 start-menu Rechner.lnk -> %LOCALAPPDATA%\\Programs\\rechner\\rechner.exe, icon rechner.ico present
 folder %LOCALAPPDATA%\\Programs\\rechner: LICENSE.txt README.txt rechner-eval.exe rechner.exe
+user-path %LOCALAPPDATA%\\Programs\\rechner\\
 END
 }
 
@@ -213,11 +216,25 @@ else
   fail "the Start-menu entry did not start the installed window:"; show "$work/start"
 fi
 
+# A console opened after installing finds rechner-eval by its name: a program that wine starts
+# takes its environment from the registry, the user's PATH included, as one started by Explorer.
+by_name() { "$wine" cmd /c "$1" </dev/null 2>&1 | tr -d '\r'; }
+if [[ "$(by_name "rechner-eval --separator , 0,1 + 0,2")" == "0,30" ]]; then
+  ok "rechner-eval is found on the PATH"
+else
+  fail "rechner-eval is not found on the PATH:"; by_name "rechner-eval --separator , 0,1 + 0,2" | show
+fi
+
 msiexec "install $next_version over $version" /i "Z:$new_msi" \
   && expect_state "$next_version replaced $version" "$(installed "$new_code" "$next_version")"
 
 msiexec "uninstall $next_version" /x "Z:$new_msi" \
   && expect_state "nothing left after uninstalling" ""
+if [[ "$(by_name "rechner-eval --separator , 0,1 + 0,2")" != "0,30" ]]; then
+  ok "rechner-eval is no longer found on the PATH"
+else
+  fail "after uninstalling, the PATH still leads to rechner-eval"
+fi
 # Nor anything the probe does not look for: the cached icon, the folder, a registry key.
 "$wineserver" -w
 leftover=$(cd "$prefix/drive_c" && find . -iname '*rechner*' | sort)

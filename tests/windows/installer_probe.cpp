@@ -8,6 +8,8 @@
 //     uninstall-entry CODE NAME|VERSION|PUBLISHER         its entry under Apps (uninstall)
 //     start-menu NAME -> TARGET, icon FILE present        each Start-menu entry named rechner
 //     folder PATH: FILE...                                the install folder, when it exists
+//     user-path ENTRY;...                                 the user's PATH (HKCU\Environment),
+//                                                        when it is set
 //   installer_probe start NAME
 //     opens the Start-menu entry NAME as Explorer does, waits for the window Form1 and prints
 //     the program its process runs, then closes the window
@@ -175,6 +177,35 @@ void printFolder()
     std::cout << '\n';
 }
 
+void printUserPath()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return;
+    }
+    wchar_t value[4096] = {};
+    DWORD size = sizeof value;
+    const bool set = RegGetValueW(key, nullptr, L"PATH", RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                                  nullptr, value, &size)
+                     == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!set) {
+        return;
+    }
+    std::cout << "user-path ";
+    std::wstring entries = value;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = entries.find(L';', start);
+        std::cout << shown(entries.substr(start, end - start));
+        if (end == std::wstring::npos) {
+            break;
+        }
+        std::cout << ';';
+        start = end + 1;
+    }
+    std::cout << '\n';
+}
+
 int start(const std::wstring& name)
 {
     wchar_t programs[MAX_PATH] = {};
@@ -232,6 +263,7 @@ int wmain(int argc, wchar_t** argv)
         printProducts(argv[2]);
         printStartMenu();
         printFolder();
+        printUserPath();
         CoUninitialize();
         return 0;
     }
