@@ -140,8 +140,8 @@ struct RowFields {
 
 class CsvAnswerer final : public ChunkAnswerer {
 public:
-    CsvAnswerer(calc::NumberFormat format, char delimiter)
-        : evaluator_(format), delimiter_(delimiter)
+    CsvAnswerer(calc::NumberFormat format, char delimiter, std::size_t maxRowLength)
+        : evaluator_(format), delimiter_(delimiter), maxRowLength_(maxRowLength)
     {
     }
 
@@ -177,7 +177,7 @@ private:
     void answerRow(std::string_view content, std::string_view lineEnd, std::uint64_t row,
                    std::string& out)
     {
-        if (content.size() > kMaxRowLength) {
+        if (content.size() > maxRowLength_) {
             appendOverlong(row, lineEnd, out);
             return;
         }
@@ -237,7 +237,7 @@ private:
     // The row is not kept, so its fields come back empty.
     void appendOverlong(std::uint64_t row, std::string_view lineEnd, std::string& out)
     {
-        rowProblem(row, "länger als " + std::to_string(kMaxRowLength) + " Bytes");
+        rowProblem(row, "länger als " + std::to_string(maxRowLength_) + " Bytes");
         out.append(4, delimiter_);
         appendField(problem_, out);
         out += lineEnd;
@@ -313,25 +313,31 @@ private:
 
     CaseEvaluator evaluator_;
     const char delimiter_;
+    const std::size_t maxRowLength_;
     std::string decoded_[4];
     std::string problem_;
 };
 
 class CsvRows final : public RowFormat {
 public:
-    CsvRows(calc::NumberFormat format, char delimiter) : format_(format), delimiter_(delimiter) {}
+    CsvRows(calc::NumberFormat format, char delimiter, std::size_t maxRowLength)
+        : format_(format), delimiter_(delimiter), maxRowLength_(maxRowLength)
+    {
+    }
     std::unique_ptr<RowSplitter> splitter() const override
     {
         return std::make_unique<CsvSplitter>(delimiter_);
     }
     std::unique_ptr<ChunkAnswerer> answerer() const override
     {
-        return std::make_unique<CsvAnswerer>(format_, delimiter_);
+        return std::make_unique<CsvAnswerer>(format_, delimiter_, maxRowLength_);
     }
+    std::size_t maxRowLength() const noexcept override { return maxRowLength_; }
 
 private:
     calc::NumberFormat format_;
     char delimiter_;
+    std::size_t maxRowLength_;
 };
 
 }  // namespace
@@ -344,9 +350,9 @@ bool isUsableDelimiter(std::string_view text) noexcept
     return c == '\t' || (c > 0x20 && c < 0x7f && c != '"');
 }
 
-std::unique_ptr<RowFormat> csvRows(calc::NumberFormat format, char delimiter)
+std::unique_ptr<RowFormat> csvRows(calc::NumberFormat format, char delimiter, std::size_t maxRowLength)
 {
-    return std::make_unique<CsvRows>(format, delimiter);
+    return std::make_unique<CsvRows>(format, delimiter, maxRowLength);
 }
 
 std::string answerCsv(std::string_view input, calc::NumberFormat format, char delimiter)

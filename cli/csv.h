@@ -33,7 +33,9 @@ constexpr char defaultDelimiter(calc::NumberFormat format) noexcept
 // A delimiter is one ASCII character, a tab or a visible one, but not the quote.
 bool isUsableDelimiter(std::string_view text) noexcept;
 
-std::unique_ptr<RowFormat> csvRows(calc::NumberFormat format, char delimiter);
+// Rows longer than maxRowLength (without their line end) are answered with an error.
+std::unique_ptr<RowFormat> csvRows(calc::NumberFormat format, char delimiter,
+                                   std::size_t maxRowLength = kMaxRowLength);
 
 // All of a CSV input answered in memory, in one job; for tests and the fuzz target.
 std::string answerCsv(std::string_view input, calc::NumberFormat format, char delimiter);

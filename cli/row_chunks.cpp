@@ -57,7 +57,7 @@ void RowChunker::feed(std::string_view piece, const Emit& emit)
 
     // A row that is already too long once its line end is left out is not kept: however much
     // more of it comes, its answer is the same.
-    if (pending_.size() > kMaxRowLength + 1) {
+    if (pending_.size() > maxRowLength_ + 1) {
         skipping_ = true;
         pending_.clear();
         pending_.shrink_to_fit();
@@ -81,7 +81,7 @@ std::string answerInMemory(const RowFormat& format, std::string_view input, std:
 {
     const auto splitter = format.splitter();
     const auto answerer = format.answerer();
-    RowChunker chunker(*splitter);
+    RowChunker chunker(*splitter, format.maxRowLength());
     std::string out;
     const RowChunker::Emit answer = [&](Chunk&& chunk) { answerer->answer(chunk, out); };
     if (pieceSize == 0)
@@ -144,7 +144,7 @@ StreamRun runInline(int inFd, int outFd, const RowFormat& format)
 {
     const auto splitter = format.splitter();
     const auto answerer = format.answerer();
-    RowChunker chunker(*splitter);
+    RowChunker chunker(*splitter, format.maxRowLength());
     std::string out;
     const RowChunker::Emit answer = [&](Chunk&& chunk) { answerer->answer(chunk, out); };
     std::string buffer(kReadSize, '\0');
@@ -348,7 +348,7 @@ StreamRun runRows(int inFd, int outFd, const RowFormat& format, unsigned jobs)
         return runInline(inFd, outFd, format);
 
     const auto splitter = format.splitter();
-    RowChunker chunker(*splitter);
+    RowChunker chunker(*splitter, format.maxRowLength());
     bool writing = true;
     const RowChunker::Emit submit = [&](Chunk&& chunk) {
         if (writing)

@@ -66,6 +66,8 @@ public:
     virtual ~RowFormat() = default;
     virtual std::unique_ptr<RowSplitter> splitter() const = 0;
     virtual std::unique_ptr<ChunkAnswerer> answerer() const = 0;
+    // The longest row that is answered as a row.
+    virtual std::size_t maxRowLength() const noexcept { return kMaxRowLength; }
 };
 
 // Turns pieces of input, cut anywhere, into chunks of whole rows. The chunks depend only on the
@@ -75,7 +77,10 @@ class RowChunker {
 public:
     using Emit = std::function<void(Chunk&&)>;
 
-    explicit RowChunker(RowSplitter& splitter) : splitter_(splitter) {}
+    RowChunker(RowSplitter& splitter, std::size_t maxRowLength)
+        : splitter_(splitter), maxRowLength_(maxRowLength)
+    {
+    }
 
     // Emits every chunk that the piece completes.
     void feed(std::string_view piece, const Emit& emit);
@@ -87,6 +92,7 @@ public:
 
 private:
     RowSplitter& splitter_;
+    const std::size_t maxRowLength_;
     std::string pending_;        // the start of a row whose end has not arrived yet
     std::string spare_;
     bool skipping_ = false;      // passing over an overlong row up to its end
