@@ -153,8 +153,10 @@ public:
             return;
         }
         std::string_view text = chunk.text;
+        // The mark belongs to the first row: it counts towards its length and comes back with it.
+        std::string_view mark;
         if (row == 1 && text.starts_with(kByteOrderMark)) {
-            out += kByteOrderMark;
+            mark = kByteOrderMark;
             text.remove_prefix(kByteOrderMark.size());
         }
         while (!text.empty()) {
@@ -168,19 +170,21 @@ public:
                 content.remove_suffix(1);
                 lineEnd = end == text.npos ? std::string_view("\r") : std::string_view("\r\n");
             }
-            answerRow(content, lineEnd, row++, out);
+            answerRow(mark, content, lineEnd, row++, out);
+            mark = {};
             text.remove_prefix(end == text.npos ? text.size() : end + 1);
         }
     }
 
 private:
-    void answerRow(std::string_view content, std::string_view lineEnd, std::uint64_t row,
-                   std::string& out)
+    void answerRow(std::string_view mark, std::string_view content, std::string_view lineEnd,
+                   std::uint64_t row, std::string& out)
     {
-        if (content.size() > maxRowLength_) {
+        if (mark.size() + content.size() > maxRowLength_) {
             appendOverlong(row, lineEnd, out);
             return;
         }
+        out += mark;
         out += content;
         const RowFields fields = read(content);
         problem_.clear();

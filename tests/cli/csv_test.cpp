@@ -151,6 +151,9 @@ TEST(Csv, ARowLongerThanTheLimitIsAnsweredAndTheNextOneStillCounts)
          ";;;;Zeile 5: länger als 8 Bytes"},
         {"a quoted line break counts", "\"1\n\n\n\n\n\";+;1\n1;+;1\n",
          ";;;;Zeile 1: länger als 8 Bytes\n1;+;1;2,00;\n"},
+        {"the byte order mark counts towards the first row",
+         "\xEF\xBB\xBF" "12;+;345\n1;+;1\n", ";;;;Zeile 1: länger als 8 Bytes\n1;+;1;2,00;\n"},
+        {"a first row within the limit with its mark", "\xEF\xBB\xBF" "1;+;1\n", "\xEF\xBB\xBF" "1;+;1;2,00;\n"},
         {"a quote open beyond the limit takes the rest", "1;+;1\n\"1;+;1\n2;+;2\n",
          "1;+;1;2,00;\n;;;;Zeile 2: länger als 8 Bytes"},
     };
