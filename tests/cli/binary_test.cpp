@@ -351,7 +351,10 @@ TEST(Binary, RowsAreAnsweredBeforeTheNextArrivesWithAnyNumberOfJobs)
         {{"--separator", ",", "--csv"}, "1;/;0\n", "1;/;0;;Gleitkommadivision durch Null."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args[2] + " " + c.args[3]);
+        std::string command;
+        for (const auto& arg : c.args)
+            command += arg + " ";
+        SCOPED_TRACE(command);
         Child child(c.args);
         for (int i = 0; i < 3; ++i) {
             child.write(c.row);
