@@ -113,44 +113,63 @@ std::string jobs(const rechner::eval::RowFormat& format, std::string_view input,
     return files.written();
 }
 
+struct JobsCase {
+    const char* what;
+    const rechner::eval::RowFormat& format;
+    std::string input;
+    std::vector<unsigned> jobCounts = {1, 2, 3, 8};
+};
+
+void expectOneJobsBytes(const JobsCase& c, bool jsonLines)
+{
+    SCOPED_TRACE(c.what);
+    const std::string one = jsonLines ? oneJobOfJsonLines(c.input) : answerInMemory(c.format, c.input, c.input.size());
+    if (!c.input.empty()) {
+        EXPECT_FALSE(one.empty());
+    }
+    for (unsigned count : c.jobCounts) {
+        SCOPED_TRACE(count);
+        const std::string answers = jobs(c.format, c.input, count);
+        EXPECT_EQ(answers.size(), one.size());
+        EXPECT_TRUE(answers == one) << "first difference at byte "
+                                    << std::mismatch(answers.begin(), answers.end(), one.begin(), one.end()).first
+                                           - answers.begin();
+    }
+}
+
 TEST(Jobs, AnswersAreTheBytesOfOneJob)
 {
-    const std::string overlongLine(rechner::eval::kMaxRowLength + 10, 'x');
     const auto jsonLines = rechner::eval::jsonLinesRows(kComma);
     const auto csv = rechner::eval::csvRows(kComma, ';');
     const std::string lines = manyJsonLines(30'000, 1);
     const std::string rows = manyCsvRows(30'000, 2);
-    const struct {
-        const char* what;
-        const rechner::eval::RowFormat& format;
-        std::string input;
-        std::vector<unsigned> jobCounts = {1, 2, 3, 8};
-    } cases[] = {
+    const JobsCase cases[] = {
         {"JSON Lines", *jsonLines, lines},
         {"JSON Lines, the last line without its end", *jsonLines, lines + "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}"},
-        {"JSON Lines, an overlong line among them", *jsonLines, lines + overlongLine + "\r\n" + lines, {2}},
         {"JSON Lines, empty", *jsonLines, ""},
         {"CSV", *csv, rows},
         {"CSV, a quote left open at the end", *csv, rows + "\"1;+;1\n" + rows.substr(3)},
-        {"CSV, an overlong row among them", *csv, rows + overlongLine + "\r\n" + rows.substr(3), {2}},
+    };
+    for (const auto& c : cases)
+        expectOneJobsBytes(c, &c.format == jsonLines.get());
+}
+
+// Rows beyond the limit of 16 MiB: passed over by the reading thread, answered in their place.
+TEST(Jobs, RowsBeyondTheLimitAreAnsweredInTheirPlace)
+{
+    const std::string overlongLine(rechner::eval::kMaxRowLength + 10, 'x');
+    const auto jsonLines = rechner::eval::jsonLinesRows(kComma);
+    const auto csv = rechner::eval::csvRows(kComma, ';');
+    const std::string lines = manyJsonLines(3'000, 7);
+    const std::string rows = manyCsvRows(3'000, 8);
+    const JobsCase cases[] = {
+        {"JSON Lines", *jsonLines, lines + overlongLine + "\r\n" + lines, {2}},
+        {"JSON Lines, at the end", *jsonLines, lines + overlongLine, {2}},
+        {"CSV", *csv, rows + overlongLine + "\r\n" + rows.substr(3), {2}},
         {"CSV, a quoted field without end beyond the limit", *csv, rows + "\"" + overlongLine + "\n1;+;1\n", {2}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string one = &c.format == jsonLines.get() ? oneJobOfJsonLines(c.input)
-                                                             : answerInMemory(c.format, c.input, c.input.size());
-        if (!c.input.empty()) {
-            EXPECT_FALSE(one.empty());
-        }
-        for (unsigned count : c.jobCounts) {
-            SCOPED_TRACE(count);
-            const std::string answers = jobs(c.format, c.input, count);
-            EXPECT_EQ(answers.size(), one.size());
-            EXPECT_TRUE(answers == one) << "first difference at byte "
-                                        << std::mismatch(answers.begin(), answers.end(), one.begin(), one.end()).first
-                                               - answers.begin();
-        }
-    }
+    for (const auto& c : cases)
+        expectOneJobsBytes(c, &c.format == jsonLines.get());
 }
 
 TEST(Jobs, JsonLinesInChunksAnswerAsTheEvaluatorDoes)
