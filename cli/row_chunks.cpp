@@ -3,6 +3,7 @@
 
 #include "cli/file_descriptors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +14,9 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#endif
+#ifndef _WIN32
+#include <poll.h>
 #endif
 
 // WebAssembly built without threads links std::thread but cannot start one.
@@ -132,6 +136,23 @@ namespace {
 // Input is read in pieces of this size; a chunk is what one read completes, so a busy stream
 // gives chunks of about this size and a trickling one answers each row as it arrives.
 constexpr std::size_t kReadSize = 256 * 1024;
+
+// Several jobs gather up to this much input into one chunk when it can be read without waiting:
+// a file gives it in one read, a pipe in four. Larger chunks would leave the caches.
+constexpr std::size_t kChunkSize = 256 * 1024;
+
+// Whether a read would return at once: more input, its end or an error. Where this cannot be
+// asked (Windows' descriptors), a chunk is what one read gives.
+bool inputWaiting(int fd) noexcept
+{
+#if defined(_WIN32) || defined(RECHNER_NO_THREADS)
+    (void)fd;
+    return false;
+#else
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
+#endif
+}
 
 StreamRun failedNow(StreamFailure failure)
 {
@@ -355,19 +376,29 @@ StreamRun runRows(int inFd, int outFd, const RowFormat& format, unsigned jobs)
             writing = run.submit(std::move(chunk));
         chunker.recycle(run.spare());
     };
-    std::string buffer(kReadSize, '\0');
+    // Each hand-over between threads costs a wake-up, which on a busy machine waits for a time
+    // slice: a chunk gathers what can be read without waiting, up to kChunkSize, so that a pipe's
+    // 64 KiB at a time do not each become a chunk of their own.
+    std::string buffer(kChunkSize, '\0');
     StreamRun reading;
-    while (writing) {
-        const long n = readSome(inFd, buffer.data(), buffer.size());
-        if (n < 0) {
-            reading = failedNow(StreamFailure::Reading);
+    bool ended = false;
+    while (writing && !ended) {
+        std::size_t filled = 0;
+        do {
+            const long n = readSome(inFd, buffer.data() + filled,
+                                    std::min(kReadSize, buffer.size() - filled));
+            if (n < 0) {
+                reading = failedNow(StreamFailure::Reading);
+                break;
+            }
+            ended = n == 0;
+            filled += static_cast<std::size_t>(n);
+        } while (!ended && filled < buffer.size() && inputWaiting(inFd));
+        if (!reading)
             break;
-        }
-        if (n == 0) {
+        chunker.feed(std::string_view(buffer.data(), filled), submit);
+        if (ended)
             chunker.finish(submit);
-            break;
-        }
-        chunker.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), submit);
     }
     // A failed write is said before a failed read: the answers that were read are lost then.
     const StreamRun written = run.stop();
