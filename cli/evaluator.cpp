@@ -4,10 +4,12 @@
 #include "calc/decimal_separator.h"
 #include "calc/number_format.h"
 #include "cli/answer.h"
+#include "cli/csv.h"
 #include "cli/json_lines.h"
 #include "cli/operation_symbols.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -23,7 +25,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: rechner-eval [--separator C] X1 OP X2\n"
-    "       rechner-eval [--separator C] --jsonl\n"
+    "       rechner-eval [--separator C] [--jobs N] --jsonl\n"
+    "       rechner-eval [--separator C] [--jobs N] [--delimiter C] --csv\n"
     "       rechner-eval -h | --help | --version\n"
     "\n"
     "OP is one of + - * / div mod (sum, difference, product, quotient, integer quotient,\n"
@@ -35,11 +38,17 @@ constexpr std::string_view kUsage =
     "                 character\n"
     "  --jsonl        one case per line from standard input, {\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"};\n"
     "                 one answer per line, {\"result\":…} or {\"error\":…,\"message\":…}\n"
+    "  --csv          rows x1;op;x2 from standard input (RFC 4180); each row comes back\n"
+    "                 with two fields appended, the result and the error message\n"
+    "  --delimiter C  field delimiter of --csv (default: \";\" when the separator is \",\",\n"
+    "                 else \",\"); a tab or a visible ASCII character but the quote\n"
+    "  --jobs N       answer --jsonl or --csv on N threads, in input order (default: the\n"
+    "                 number of processors the program may run on; 1 to 256)\n"
     "  --             end of options, for operands that begin with \"--\"\n"
     "  -h, --help     this text\n"
     "  --version      the version of rechner-eval\n"
     "\n"
-    "Exit status: 0 result (with --jsonl: every line answered), 1 calculation error,\n"
+    "Exit status: 0 result (with --jsonl, --csv: every row answered), 1 calculation error,\n"
     "2 wrong usage, 3 reading the input or writing the output failed.\n";
 
 int usageError(std::ostream& err, std::string_view problem)
@@ -62,11 +71,33 @@ bool isUsableSeparator(std::string_view text)
            && c >= 0x20 && c < 0x7f;
 }
 
+// The value of an option given as "--name VALUE" or "--name=VALUE": nothing when args[i] is
+// another option; an empty optional inside when the value is missing (said on err).
+std::optional<std::optional<std::string_view>> optionValue(std::span<const std::string_view> args,
+                                                           std::size_t& i, std::string_view name,
+                                                           std::ostream& err)
+{
+    const std::string_view arg = args[i];
+    if (arg == name) {
+        if (i + 1 == args.size()) {
+            usageError(err, std::string(name) + " needs a value");
+            return std::optional<std::string_view>();
+        }
+        return std::optional<std::string_view>(args[++i]);
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+        return std::optional<std::string_view>(arg.substr(name.size() + 1));
+    return std::nullopt;
+}
+
 struct Options {
     bool help = false;
     bool version = false;
     bool jsonLines = false;
+    bool csv = false;
     std::optional<char> separator;
+    std::optional<char> delimiter;
+    std::optional<unsigned> jobs;
     std::vector<std::string_view> operands;
 };
 
@@ -106,6 +137,29 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
                 return std::nullopt;
             }
             options.separator = value[0];
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (const auto value = optionValue(args, i, "--delimiter", err)) {
+            if (!*value)
+                return std::nullopt;
+            if (!isUsableDelimiter(**value)) {
+                usageError(err, "the delimiter must be a tab or one visible ASCII character other "
+                                "than the quote");
+                return std::nullopt;
+            }
+            options.delimiter = (**value)[0];
+        } else if (const auto value = optionValue(args, i, "--jobs", err)) {
+            if (!*value)
+                return std::nullopt;
+            const std::string_view text = **value;
+            unsigned jobs = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+            if (error != std::errc() || end != text.data() + text.size() || jobs < 1
+                || jobs > kMaxJobs) {
+                usageError(err, "--jobs needs a number from 1 to " + std::to_string(kMaxJobs));
+                return std::nullopt;
+            }
+            options.jobs = jobs;
         } else if (arg.starts_with("--")) {
             usageError(err, "unknown option " + std::string(arg));
             return std::nullopt;
@@ -174,11 +228,31 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     const calc::NumberFormat format{options->separator ? *options->separator
                                                        : calc::localeDecimalSeparator()};
 
-    if (!options->jsonLines)
+    if (options->jsonLines && options->csv)
+        return usageError(err, "--jsonl and --csv exclude each other");
+    const char* const streamMode = options->jsonLines ? "--jsonl" : options->csv ? "--csv" : nullptr;
+    if (!streamMode) {
+        if (options->jobs)
+            return usageError(err, "--jobs is for --jsonl and --csv");
+        if (options->delimiter)
+            return usageError(err, "--delimiter is for --csv");
         return runOneCase(*options, format, out, err);
+    }
     if (!options->operands.empty())
-        return usageError(err, "--jsonl reads its cases from standard input, not from arguments");
-    if (const StreamRun finished = runJsonLines(inFd, outFd, format); !finished)
+        return usageError(err, std::string(streamMode)
+                                   + " reads its cases from standard input, not from arguments");
+    if (options->delimiter && !options->csv)
+        return usageError(err, "--delimiter is for --csv");
+
+    const unsigned jobs = options->jobs ? *options->jobs : defaultJobs();
+    StreamRun finished;
+    if (options->csv)
+        finished = runRows(inFd, outFd, *csvRows(format, options->delimiter.value_or(defaultDelimiter(format))), jobs);
+    else if (jobs > 1)
+        finished = runRows(inFd, outFd, *jsonLinesRows(format), jobs);
+    else
+        finished = runJsonLines(inFd, outFd, format);
+    if (!finished)
         return streamFailure(err, finished.failure, finished.error);
     return kExitOk;
 }

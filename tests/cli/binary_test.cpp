@@ -332,3 +332,80 @@ TEST(Binary, JsonLinesStreamsManyLinesInOrderThroughAPipe)
 }
 
 }  // namespace
+
+namespace {
+
+// With several jobs too, each row is answered as soon as it has arrived, so rechner-eval still
+// serves a writer that waits for each answer before it sends the next row.
+TEST(Binary, RowsAreAnsweredBeforeTheNextArrivesWithAnyNumberOfJobs)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string row;
+        std::string answer;
+    } cases[] = {
+        {{"--separator", ",", "--jobs", "3", "--jsonl"}, "{\"op\":\"+\",\"x1\":\"0,1\",\"x2\":\"0,2\"}\n",
+         "{\"result\":\"0,30\"}"},
+        {{"--separator", ",", "--jobs=3", "--csv"}, "0,1;+;0,2\n", "0,1;+;0,2;0,30;"},
+        {{"--separator", ",", "--jobs", "1", "--csv"}, "0,1;+;0,2\n", "0,1;+;0,2;0,30;"},
+        {{"--separator", ",", "--csv"}, "1;/;0\n", "1;/;0;;Gleitkommadivision durch Null."},
+    };
+    for (const auto& c : cases) {
+        std::string command;
+        for (const auto& arg : c.args)
+            command += arg + " ";
+        SCOPED_TRACE(command);
+        Child child(c.args);
+        for (int i = 0; i < 3; ++i) {
+            child.write(c.row);
+            EXPECT_EQ(child.readLine(), c.answer);
+        }
+        const auto finished = child.finish();
+        EXPECT_EQ(finished.exitCode, 0);
+        EXPECT_EQ(finished.out, "");
+        EXPECT_EQ(finished.err, "");
+    }
+}
+
+// A spreadsheet's export as a German LibreOffice Calc or Excel writes it (";" between fields,
+// a byte order mark, CRLF) comes back in the same form, ready to be opened again.
+TEST(Binary, ASpreadsheetExportComesBackInItsOwnForm)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string output;
+    } cases[] = {
+        {{"--separator", ",", "--csv"},
+         bom + "x1;op;x2\r\n0,1;+;0,2\r\n7;div;2\r\n1;/;0\r\n\"2,5\";*;4\r\nabc;-;1\r\n",
+         bom + "x1;op;x2;result;error\r\n0,1;+;0,2;0,30;\r\n7;div;2;3;\r\n1;/;0;;Gleitkommadivision durch Null.\r\n"
+               "\"2,5\";*;4;10,00;\r\nabc;-;1;;'abc' ist kein gültiger Gleitkommawert.\r\n"},
+        {{"--separator", ".", "--jobs", "2", "--csv"}, "x1,op,x2\n0.1,+,0.2\n1,mod,0\n",
+         "x1,op,x2,result,error\n0.1,+,0.2,0.30,\n1,mod,0,,Division durch Null.\n"},
+        {{"--separator", ",", "--delimiter", "\t", "--csv"}, "0,5\t*\t3\n", "0,5\t*\t3\t1,50\t\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Child child(c.args);
+        child.write(c.input);
+        const auto finished = child.finish();
+        EXPECT_EQ(finished.exitCode, 0);
+        EXPECT_EQ(finished.out, c.output);
+        EXPECT_EQ(finished.err, "");
+    }
+}
+
+TEST(Binary, ClosedStandardOutputIsSaidWithSeveralJobs)
+{
+    for (const char* mode : {"--jsonl", "--csv"}) {
+        SCOPED_TRACE(mode);
+        Child child({"--separator", ",", "--jobs", "2", mode}, {}, Child::kOutputClosed);
+        child.write(mode == std::string_view("--csv") ? "1;+;2\n" : "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}\n");
+        const auto finished = child.finish();
+        EXPECT_EQ(finished.exitCode, 3);
+        EXPECT_EQ(finished.err, "rechner-eval: cannot write to standard output: Bad file descriptor\n");
+    }
+}
+
+}  // namespace

@@ -109,6 +109,25 @@ TEST(ArgumentMode, WrongUsageGivesUsageOnStandardErrorExitTwo)
         {{"--separator", "ä", "1", "+", "2"}, "the separator must be"},  // two bytes
         {{"--seperator", ",", "1", "+", "2"}, "unknown option --seperator"},
         {{"--jsonl", "1", "+", "2"}, "--jsonl reads its cases from standard input"},
+        {{"--csv", "1", "+", "2"}, "--csv reads its cases from standard input"},
+        {{"--csv", "--jsonl"}, "--jsonl and --csv exclude each other"},
+        {{"--jobs", "2", "1", "+", "2"}, "--jobs is for --jsonl and --csv"},
+        {{"--delimiter", ";", "1", "+", "2"}, "--delimiter is for --csv"},
+        {{"--delimiter", ";", "--jsonl"}, "--delimiter is for --csv"},
+        {{"--jobs"}, "--jobs needs a value"},
+        {{"--jsonl", "--jobs", "0"}, "--jobs needs a number from 1 to 256"},
+        {{"--jsonl", "--jobs", "257"}, "--jobs needs a number from 1 to 256"},
+        {{"--jsonl", "--jobs", "-1"}, "--jobs needs a number from 1 to 256"},
+        {{"--jsonl", "--jobs", "2x"}, "--jobs needs a number from 1 to 256"},
+        {{"--jsonl", "--jobs="}, "--jobs needs a number from 1 to 256"},
+        {{"--jsonl", "--jobs", "99999999999999999999"}, "--jobs needs a number from 1 to 256"},
+        {{"--csv", "--delimiter"}, "--delimiter needs a value"},
+        {{"--csv", "--delimiter", ";;"}, "the delimiter must be"},
+        {{"--csv", "--delimiter", ""}, "the delimiter must be"},
+        {{"--csv", "--delimiter", "\""}, "the delimiter must be"},
+        {{"--csv", "--delimiter", " "}, "the delimiter must be"},
+        {{"--csv", "--delimiter", "\n"}, "the delimiter must be"},
+        {{"--csv", "--delimiter=ä"}, "the delimiter must be"},  // two bytes
     };
     for (const auto& c : cases) {
         const EvaluatorRun ran = runEvaluator(c.args);
