@@ -122,6 +122,7 @@
   // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
   let fromCore = false;
   let returnFocus = null;
+  let closedReports = 0;
   // `byCore`: the core's report, which it copies; else the page's own, shown whole.
   function showReport(shown, breaks, errorClass, button, byCore) {
     const parts = [];
@@ -135,11 +136,32 @@
     fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
+    ++closedReports;
     // Modal: the rest of the page is inert until it closes.
     report.showModal();
     reportOk.focus();
   }
-  reportOk.addEventListener('click', () => report.close());
+
+  // The focus goes back to the button only once the report has left the accessibility tree, a
+  // frame after it closed: a screen reader that heard the focus come back in the same frame as
+  // the report go took the report's leaving for the focus change and said nothing (Orca with
+  // Firefox, now and then). Until then the focus is on no control.
+  function focusBack() {
+    const button = returnFocus;
+    returnFocus = null;
+    if (!button) return;
+    if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+    const closed = ++closedReports;
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      if (closed === closedReports && !report.open && (document.activeElement === document.body || !document.activeElement)) button.focus();
+    }));
+  }
+  function closeReport() {
+    if (!report.open) return;
+    report.close();
+    focusBack();
+  }
+  reportOk.addEventListener('click', closeReport);
 
   // Where a point of the selection stands in the shown text.
   function shownOffset(node, offset) {
@@ -183,13 +205,11 @@
   document.addEventListener('keydown', (event) => {
     if (report.open && event.key === 'Enter' && event.target !== reportOk) {
       event.preventDefault();
-      report.close();
+      closeReport();
     }
   });
-  report.addEventListener('close', () => {
-    if (returnFocus) returnFocus.focus();
-    returnFocus = null;
-  });
+  // Escape, the dialog's own way to close.
+  report.addEventListener('close', focusBack);
 
   // --- The keyboard --------------------------------------------------------------------------
 
