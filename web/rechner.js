@@ -122,7 +122,8 @@
   // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
   let fromCore = false;
   let returnFocus = null;
-  let closedReports = 0;
+  // Counts the openings and closings of the report: a focus return that a newer one overtook is dropped.
+  let focusTurn = 0;
   // `byCore`: the core's report, which it copies; else the page's own, shown whole.
   function showReport(shown, breaks, errorClass, button, byCore) {
     const parts = [];
@@ -136,7 +137,7 @@
     fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
-    ++closedReports;
+    ++focusTurn;
     // Modal: the rest of the page is inert until it closes.
     report.showModal();
     reportOk.focus();
@@ -151,10 +152,15 @@
     returnFocus = null;
     if (!button) return;
     if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
-    const closed = ++closedReports;
-    requestAnimationFrame(() => requestAnimationFrame(() => {
-      if (closed === closedReports && !report.open && (document.activeElement === document.body || !document.activeElement)) button.focus();
-    }));
+    const closed = ++focusTurn;
+    const back = () => {
+      if (closed !== focusTurn) return;
+      ++focusTurn;
+      if (!report.open && (document.activeElement === document.body || !document.activeElement)) button.focus();
+    };
+    requestAnimationFrame(() => requestAnimationFrame(back));
+    // A page out of sight has no frames; nobody hears it either.
+    setTimeout(back, 1000);
   }
   function closeReport() {
     if (!report.open) return;
@@ -208,7 +214,9 @@
       closeReport();
     }
   });
-  // Escape, the dialog's own way to close.
+  // Escape, the dialog's own way to close, asks first: closed here, before the browser gives
+  // the focus back itself in the frame the report leaves.
+  report.addEventListener('cancel', closeReport);
   report.addEventListener('close', focusBack);
 
   // --- The keyboard --------------------------------------------------------------------------

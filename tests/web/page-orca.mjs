@@ -46,20 +46,19 @@ run(async (desktop) => {
   const closed = [`${button.spokenName} Druckknopf`, button.accessibleDescription];
   const focused = () => page.evaluate('document.activeElement ? document.activeElement.id : ""');
 
-  // Waits until Orca has said `texts` in this order since `mark`; false when it has not within
-  // `seconds` (the focus event it speaks on comes within a few hundred milliseconds).
-  const heard = async (mark, texts, seconds = 5) => {
-    try {
-      await waitFor('speech', () => saysInOrder(orca.speechSince(mark), texts), seconds);
-      return true;
-    } catch {
-      return false;
-    }
+  // Whether Orca said `texts` in this order (since the marks) by the time it took the focus to
+  // be on the push button `name`: it speaks while it handles the focus event, or never.
+  const heard = async (marks, name, texts) => {
+    const onIt = `EVENT MANAGER: locusOfFocus: [push button | ${name}]`;
+    await waitFor(`Orca's focus on ${name}`, () => orca.lines().slice(marks.lines).some((l) => l.includes(onIt)), 10,
+      () => `it said: ${orca.speechSince(marks.speech).join(' | ')}`);
+    return saysInOrder(orca.speechSince(marks.speech), texts);
   };
+  const marks = () => ({ lines: orca.lines().length, speech: orca.heardSoFar() });
   const failures = [];
   const failed = (what, mark) => {
     failures.push(what);
-    console.log(`FAIL ${what}\n     Orca said: ${orca.speechSince(mark).join(' | ') || '(nothing)'}`);
+    console.log(`FAIL ${what}\n     Orca said: ${orca.speechSince(mark.speech).join(' | ') || '(nothing)'}`);
   };
 
   await page.navigate(`${server.origin}/`);
@@ -79,19 +78,19 @@ run(async (desktop) => {
       await desktop.key('Tab', 'Tab');
       await waitFor(`${what}: Tab to x1+x2`, async () => (await focused()) === button.name, 5);
     }
-    let mark = orca.heardSoFar();
+    let mark = marks();
     await desktop.key('space');
     await page.waitFor('document.getElementById("report").open && document.activeElement?.id === "report-ok"',
       `${what}: the report open, OK focused`);
-    if (await heard(mark, opened)) ok(`${what}: the report is spoken: ${orca.speechSince(mark).join(' | ')}`);
+    if (await heard(mark, 'OK', opened)) ok(`${what}: the report is spoken: ${orca.speechSince(mark.speech).join(' | ')}`);
     else failed(`${what}: the report's caption and message are not spoken`, mark);
 
-    mark = orca.heardSoFar();
+    mark = marks();
     const key = i % 2 === 0 ? 'space' : 'Return';
     await desktop.key(key);
     await page.waitFor(`!document.getElementById("report").open && document.activeElement?.id === ${JSON.stringify(button.name)}`,
       `${what}: the report closed, the focus on ${button.name}`);
-    if (await heard(mark, closed)) ok(`${what}: ${key} on OK, the button is spoken: ${orca.speechSince(mark).join(' | ')}`);
+    if (await heard(mark, button.spokenName, closed)) ok(`${what}: ${key} on OK, the button is spoken: ${orca.speechSince(mark.speech).join(' | ')}`);
     else failed(`${what}: ${key} on OK, the focused button is not spoken`, mark);
   }
   if (failures.length) fail(`${failures.length} of ${2 * RUNS} checks in ${RUNS} runs failed:\n  ${failures.join('\n  ')}`);
