@@ -122,8 +122,30 @@
   // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
   let fromCore = false;
   let returnFocus = null;
-  // Counts the openings and closings of the report: a focus return that a newer one overtook is dropped.
+
+  // A screen reader hears the accessibility tree and the focus as two streams, and Orca with
+  // Firefox reads the tree as it is when it comes to an event, not as it was then: when the focus
+  // moved in the moment the report came or went, it found the focus already moved, took it for
+  // known and said nothing (after OK about one time in six, when the report opened now and then).
+  // So the focus moves a while after the report came or went; meanwhile it is on no control, and
+  // a click of the user's own in that time, or the focus taken elsewhere, decides instead.
+  const SETTLE_MS = 300;
   let focusTurn = 0;
+  function focusSoon(target) {
+    if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+    const turn = ++focusTurn;
+    const move = () => {
+      if (turn !== focusTurn) return;
+      ++focusTurn;
+      if (!document.activeElement || document.activeElement === document.body) target.focus();
+    };
+    // Two frames: the tree's change has gone out before the time is counted.
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(move, SETTLE_MS)));
+    // A page out of sight has no frames; nobody hears it either.
+    setTimeout(move, SETTLE_MS + 1000);
+  }
+  document.addEventListener('pointerdown', () => { ++focusTurn; }, true);
+
   // `byCore`: the core's report, which it copies; else the page's own, shown whole.
   function showReport(shown, breaks, errorClass, button, byCore) {
     const parts = [];
@@ -137,35 +159,20 @@
     fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
-    ++focusTurn;
     // Modal: the rest of the page is inert until it closes.
     report.showModal();
-    reportOk.focus();
+    focusSoon(reportOk);
   }
 
-  // The focus goes back to the button only once the report has left the accessibility tree, a
-  // frame after it closed: a screen reader that heard the focus come back in the same frame as
-  // the report go took the report's leaving for the focus change and said nothing (Orca with
-  // Firefox, now and then). Until then the focus is on no control.
-  function focusBack() {
-    const button = returnFocus;
-    returnFocus = null;
-    if (!button) return;
-    if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
-    const closed = ++focusTurn;
-    const back = () => {
-      if (closed !== focusTurn) return;
-      ++focusTurn;
-      if (!report.open && (document.activeElement === document.body || !document.activeElement)) button.focus();
-    };
-    requestAnimationFrame(() => requestAnimationFrame(back));
-    // A page out of sight has no frames; nobody hears it either.
-    setTimeout(back, 1000);
-  }
   function closeReport() {
     if (!report.open) return;
     report.close();
     focusBack();
+  }
+  function focusBack() {
+    const button = returnFocus;
+    returnFocus = null;
+    if (button) focusSoon(button);
   }
   reportOk.addEventListener('click', closeReport);
 

@@ -26,7 +26,7 @@ const form = JSON.parse(readFileSync(descriptionFile, 'utf8'));
 const control = (name) => form.controls.find((c) => c.name === name) ?? fail(`the description has no control ${name}`);
 
 run(async (desktop) => {
-  await desktop.start({ bus: true, timeLimit: 170 });
+  await desktop.start({ bus: true, timeLimit: 200 });
   const orca = await startOrca(desktop);
   // RECHNER_ORCA_DEBUG=FILE keeps Orca's whole debug output.
   if (process.env.RECHNER_ORCA_DEBUG) desktop.stopHooks.push(() => copyFileSync(orca.debugFile, process.env.RECHNER_ORCA_DEBUG));
@@ -70,7 +70,7 @@ run(async (desktop) => {
       if (i > 0) await page.reload();
       // Right after the page loaded: as soon as Orca is on its first field, where the user is.
       const onX1 = `locusOfFocus: [entry | ${control('edtX1').spokenName}]`;
-      await waitFor(`${what}: Orca on the first field`, () => orca.lines().slice(logged).some((l) => l.includes(onX1)), 15);
+      await waitFor(`${what}: Orca on the first field`, () => orca.lines().slice(logged).some((l) => l.includes(onX1)), 30);
       await page.waitFor('document.activeElement?.id === "edtX1"', `${what}: the first focus`);
       // Typed by the browser's own input: letters would be Orca's commands while it has not
       // yet taken the page for a form to fill in.

@@ -90,8 +90,8 @@ function expectedAnswers(cases, separator) {
 const value = (page, id) => page.evaluate(`document.getElementById(${JSON.stringify(id)}).value`);
 const focused = (page) => page.evaluate('document.activeElement ? document.activeElement.id : ""');
 const reportOpen = (page) => page.evaluate('document.getElementById("report").open');
-// Where the focus is once a report closed: it comes back a frame later, after the report left
-// the accessibility tree.
+// Where the focus is once a report opened or closed: it moves a moment later, after the report
+// came into the accessibility tree or left it.
 async function focusedAfterReport(page, id) {
   await page.waitFor(`document.activeElement?.id === ${JSON.stringify(id)}`, `the focus on ${id}`, 2000).catch(() => {});
   return focused(page);
@@ -144,7 +144,7 @@ async function runCase(page, c, expected, index, locale) {
   same(await page.evaluate('document.getElementById("report").dataset.errorClass'), expected.errorClass, `${what}: error class`);
   same(await page.evaluate('document.getElementById("report-caption").textContent'), form.title, `${what}: report caption`);
   check(await page.evaluate('document.getElementById("report").matches(":modal")'), `${what}: the report is modal`);
-  same(await focused(page), 'report-ok', `${what}: OK has the focus`);
+  same(await focusedAfterReport(page, 'report-ok'), 'report-ok', `${what}: OK has the focus`);
   same(await value(page, 'edtAusgabe'), before, `${what}: the output keeps its text`);
   const close = index % 3;
   if (close === 0) await page.press('Enter');
@@ -578,7 +578,7 @@ async function loadFailureReport(page, what, text) {
   check(await reportOpen(page), `${what}: a click opens a report`);
   same(await page.evaluate('document.getElementById("report-message").textContent'), text, `${what}: the report's text`);
   same(await page.evaluate('document.getElementById("report-caption").textContent'), form.title, `${what}: the report's caption`);
-  same(await focused(page), 'report-ok', `${what}: OK has the focus`);
+  same(await focusedAfterReport(page, 'report-ok'), 'report-ok', `${what}: OK has the focus`);
   await page.press('Escape');
   same(await focusedAfterReport(page, 'btnPlus'), 'btnPlus', `${what}: the focus back on the button`);
 }
