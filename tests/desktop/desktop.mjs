@@ -513,10 +513,11 @@ export class Desktop {
 
 // Orca on the desktop, in German, with a speech server whose module synthesises nothing: what it
 // would say is read from its debug file, one utterance a line. The desktop needs its session bus
-// (start({ bus: true })); the accessibility bus is started here. Returns
-// { process, spoken(), lines(), expectSpeech(what, ...texts), heardSoFar(), speechSince(mark) }:
-// expectSpeech waits (at most `seconds`, 10 by default) until Orca has said each text, in this
-// order, since the last expectSpeech; spoken() is everything said so far.
+// (start({ bus: true })); the accessibility bus is started here. Returns { process, debugFile,
+// lines(), spoken(), heardSoFar(), speechSince(mark), expectSpeech(what, ...texts),
+// expectSpeechWithin(limit, what, ...texts) }: lines() is the debug output so far, spoken() all
+// Orca said so far; expectSpeech waits (at most `seconds`, 10 by default) until Orca has said
+// each text, in this order, since the last expectSpeech.
 export async function startOrca(desktop, { seconds = 10 } = {}) {
   for (const tool of ['orca', '/usr/libexec/at-spi-bus-launcher', '/usr/lib/speech-dispatcher-modules/sd_dummy']) {
     if (runProgram('sh', ['-c', `command -v ${tool}`]).status !== 0) fail(`${tool} is missing (scripts/install-deps installs it)`);
@@ -555,16 +556,20 @@ export async function startOrca(desktop, { seconds = 10 } = {}) {
     heardSoFar: () => spoken().length,
     speechSince: (mark) => spoken().slice(mark),
     async expectSpeech(what, ...texts) {
+      await reader.expectSpeechWithin(seconds, what, ...texts);
+    },
+    async expectSpeechWithin(limit, what, ...texts) {
       await waitFor(`${what}: Orca saying ${texts.join(' | ')}`, () => {
         if (orca.exitCode !== null) fail('Orca ended');
         reader.said = spoken().slice(heard);
         return saysInOrder(reader.said, texts);
-      }, seconds, () => `it said: ${reader.said.join('|')}`);
+      }, limit, () => `it said: ${reader.said.join('|')}`);
       heard += reader.said.length;
       ok(`${what}: Orca says ${reader.said.join('|')}`);
     },
   };
-  await reader.expectSpeech('Orca started', 'Bildschirmleser an.');
+  // Its start (python, the buses, the speech server) takes seconds of its own on a busy machine.
+  await reader.expectSpeechWithin(30, 'Orca started', 'Bildschirmleser an.');
   return reader;
 }
 
