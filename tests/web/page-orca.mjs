@@ -50,8 +50,10 @@ run(async (desktop) => {
   // be on the push button `name`: it speaks while it handles the focus event, or never.
   const heard = async (marks, name, texts) => {
     const onIt = `EVENT MANAGER: locusOfFocus: [push button | ${name}]`;
-    await waitFor(`Orca's focus on ${name}`, () => orca.lines().slice(marks.lines).some((l) => l.includes(onIt)), 10,
-      () => `it said: ${orca.speechSince(marks.speech).join(' | ')}`);
+    // Bounded generously: Orca waits for an answer of the browser's now and then for seconds.
+    await waitFor(`Orca's focus on ${name}`, () => orca.lines().slice(marks.lines).some((l) => l.includes(onIt)), 30,
+      () => `it said: ${orca.speechSince(marks.speech).join(' | ')}; the end of its log:\n${
+        orca.lines().filter((l) => /EVENT MANAGER: [a-z]|ORCA:|WEB:/.test(l)).slice(-15).join('\n')}`);
     return saysInOrder(orca.speechSince(marks.speech), texts);
   };
   const marks = () => ({ lines: orca.lines().length, speech: orca.heardSoFar() });
