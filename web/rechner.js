@@ -131,13 +131,16 @@
   // a click of the user's own in that time, or the focus taken elsewhere, decides instead.
   const SETTLE_MS = 300;
   let focusTurn = 0;
-  function focusSoon(target) {
-    if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+  // `holder` has the focus meanwhile, else no element.
+  function focusSoon(target, holder = null) {
+    if (holder) holder.focus();
+    else if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
     const turn = ++focusTurn;
     const move = () => {
       if (turn !== focusTurn) return;
       ++focusTurn;
-      if (!document.activeElement || document.activeElement === document.body) target.focus();
+      const at = document.activeElement;
+      if (!at || at === document.body || at === holder) target.focus();
     };
     // Two frames: the tree's change has gone out before the time is counted.
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(move, SETTLE_MS)));
@@ -159,9 +162,10 @@
     fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
-    // Modal: the rest of the page is inert until it closes.
+    // Modal: the rest of the page is inert until it closes. The box itself has the focus first,
+    // and what a screen reader says of it is its caption and message.
     report.showModal();
-    focusSoon(reportOk);
+    focusSoon(reportOk, report);
   }
 
   function closeReport() {
