@@ -127,8 +127,9 @@
   // Firefox reads the tree as it is when it comes to an event, not as it was then: when the focus
   // moved in the moment the report came or went, it found the focus already moved, took it for
   // known and said nothing (after OK about one time in six, when the report opened now and then).
-  // So the focus moves a while after the report came or went; meanwhile it is on no control, and
-  // a click of the user's own in that time, or the focus taken elsewhere, decides instead.
+  // So the focus moves a while after the report came or went; meanwhile it is on the box itself
+  // (as it opens) or on no control (as it closes), and a click of the user's own in that time, or
+  // the focus taken elsewhere, decides instead.
   const SETTLE_MS = 300;
   let focusTurn = 0;
   // `holder` has the focus meanwhile, else no element.
