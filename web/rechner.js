@@ -122,6 +122,34 @@
   // selection copies the whole text it stands for, Ctrl+C on the box without one the box.
   let fromCore = false;
   let returnFocus = null;
+
+  // A screen reader hears the accessibility tree and the focus as two streams, and Orca with
+  // Firefox reads the tree as it is when it comes to an event, not as it was then: when the focus
+  // moved in the moment the report came or went, it found the focus already moved, took it for
+  // known and said nothing (after OK about one time in six, when the report opened now and then).
+  // So the focus moves a while after the report came or went; meanwhile it is on the box itself
+  // (as it opens) or on no control (as it closes), and a click of the user's own in that time, or
+  // the focus taken elsewhere, decides instead.
+  const SETTLE_MS = 300;
+  let focusTurn = 0;
+  // `holder` has the focus meanwhile, else no element.
+  function focusSoon(target, holder = null) {
+    if (holder) holder.focus();
+    else if (document.activeElement && document.activeElement !== document.body) document.activeElement.blur();
+    const turn = ++focusTurn;
+    const move = () => {
+      if (turn !== focusTurn) return;
+      ++focusTurn;
+      const at = document.activeElement;
+      if (!at || at === document.body || at === holder) target.focus();
+    };
+    // Two frames: the tree's change has gone out before the time is counted.
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(move, SETTLE_MS)));
+    // A page out of sight has no frames; nobody hears it either.
+    setTimeout(move, SETTLE_MS + 1000);
+  }
+  document.addEventListener('pointerdown', () => { ++focusTurn; }, true);
+
   // `byCore`: the core's report, which it copies; else the page's own, shown whole.
   function showReport(shown, breaks, errorClass, button, byCore) {
     const parts = [];
@@ -135,11 +163,23 @@
     fromCore = byCore;
     report.dataset.errorClass = errorClass;
     returnFocus = button;
-    // Modal: the rest of the page is inert until it closes.
+    // Modal: the rest of the page is inert until it closes. The box itself has the focus first,
+    // and what a screen reader says of it is its caption and message.
     report.showModal();
-    reportOk.focus();
+    focusSoon(reportOk, report);
   }
-  reportOk.addEventListener('click', () => report.close());
+
+  function closeReport() {
+    if (!report.open) return;
+    report.close();
+    focusBack();
+  }
+  function focusBack() {
+    const button = returnFocus;
+    returnFocus = null;
+    if (button) focusSoon(button);
+  }
+  reportOk.addEventListener('click', closeReport);
 
   // Where a point of the selection stands in the shown text.
   function shownOffset(node, offset) {
@@ -183,13 +223,13 @@
   document.addEventListener('keydown', (event) => {
     if (report.open && event.key === 'Enter' && event.target !== reportOk) {
       event.preventDefault();
-      report.close();
+      closeReport();
     }
   });
-  report.addEventListener('close', () => {
-    if (returnFocus) returnFocus.focus();
-    returnFocus = null;
-  });
+  // Escape, the dialog's own way to close, asks first: closed here, before the browser gives
+  // the focus back itself in the frame the report leaves.
+  report.addEventListener('cancel', closeReport);
+  report.addEventListener('close', focusBack);
 
   // --- The keyboard --------------------------------------------------------------------------
 

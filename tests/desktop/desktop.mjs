@@ -509,6 +509,81 @@ export class Desktop {
   }
 }
 
+// --- The screen reader ------------------------------------------------------------------------
+
+// Orca on the desktop, in German, with a speech server whose module synthesises nothing: what it
+// would say is read from its debug file, one utterance a line. The desktop needs its session bus
+// (start({ bus: true })); the accessibility bus is started here. Returns { process, debugFile,
+// lines(), spoken(), heardSoFar(), speechSince(mark), expectSpeech(what, ...texts),
+// expectSpeechWithin(limit, what, ...texts) }: lines() is the debug output so far, spoken() all
+// Orca said so far; expectSpeech waits (at most `seconds`, 10 by default) until Orca has said
+// each text, in this order, since the last expectSpeech.
+export async function startOrca(desktop, { seconds = 10 } = {}) {
+  for (const tool of ['orca', '/usr/libexec/at-spi-bus-launcher', '/usr/lib/speech-dispatcher-modules/sd_dummy']) {
+    if (runProgram('sh', ['-c', `command -v ${tool}`]).status !== 0) fail(`${tool} is missing (scripts/install-deps installs it)`);
+  }
+  // The speech server's module that synthesises nothing; it ends itself once Orca is gone.
+  mkdirSync(join(desktop.env.XDG_CONFIG_HOME, 'speech-dispatcher'), { recursive: true });
+  writeFileSync(join(desktop.env.XDG_CONFIG_HOME, 'speech-dispatcher/speechd.conf'),
+    'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nTimeout 5\n');
+  Object.assign(desktop.env, { LANG: 'de_DE.UTF-8', LC_ALL: 'de_DE.UTF-8', LANGUAGE: 'de' });
+  desktop.spawn('a11y-bus', '/usr/libexec/at-spi-bus-launcher', ['--launch-immediately']);
+  // Orca writes its debug output in blocks; the test reads it while Orca runs, so line by line.
+  const prefs = join(desktop.work, 'orca-prefs');
+  mkdirSync(prefs);
+  writeFileSync(join(prefs, 'orca-customizations.py'), [
+    'import orca.debug as debug', 'if debug.debugFile:', '    debug.debugFile.flush()',
+    '    debug.debugFile = open(debug.debugFile.name, "a", buffering=1)', ''].join('\n'));
+  const debugFile = join(desktop.work, 'orca.debug');
+  const orca = desktop.spawn('orca', 'orca', ['--replace', `--user-prefs=${prefs}`, `--debug-file=${debugFile}`]);
+
+  const lines = () => {
+    try {
+      return readFileSync(debugFile, 'utf8').split('\n');
+    } catch {
+      return [];
+    }
+  };
+  const spoken = () => lines().map((l) => /^[0-9:.]* - SPEECH OUTPUT: '(.*)' *\{.*$/.exec(l)?.[1]).filter((s) => s !== undefined);
+  let heard = 0;
+  const reader = {
+    process: orca,
+    debugFile,
+    lines,
+    spoken,
+    said: [],
+    // Where the speech stands now; what was said since such a mark.
+    heardSoFar: () => spoken().length,
+    speechSince: (mark) => spoken().slice(mark),
+    async expectSpeech(what, ...texts) {
+      await reader.expectSpeechWithin(seconds, what, ...texts);
+    },
+    async expectSpeechWithin(limit, what, ...texts) {
+      await waitFor(`${what}: Orca saying ${texts.join(' | ')}`, () => {
+        if (orca.exitCode !== null) fail('Orca ended');
+        reader.said = spoken().slice(heard);
+        return saysInOrder(reader.said, texts);
+      }, limit, () => `it said: ${reader.said.join('|')}`);
+      heard += reader.said.length;
+      ok(`${what}: Orca says ${reader.said.join('|')}`);
+    },
+  };
+  // Its start (python, the buses, the speech server) takes seconds of its own on a busy machine.
+  await reader.expectSpeechWithin(30, 'Orca started', 'Bildschirmleser an.');
+  return reader;
+}
+
+// Whether `said` (utterances) holds each of `texts` in this order.
+export function saysInOrder(said, texts) {
+  let rest = said.join('\n');
+  for (const t of texts) {
+    const at = rest.indexOf(t);
+    if (at < 0) return false;
+    rest = rest.slice(at + t.length);
+  }
+  return true;
+}
+
 // Wine's virtual desktop with its taskbar (`wine explorer /desktop=shell,WxH`) in the prefix
 // `wine.prefix`, for the Win32 window; the harness under tests/windows builds on it. It is
 // ended with the desktop (wineserver -k, then the processes).

@@ -51,7 +51,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
-  run, fail, ok, waitFor, output, runProgram, Form, Keyboard, xdotoolKey, expectedAnswers,
+  run, fail, ok, waitFor, output, runProgram, Form, Keyboard, xdotoolKey, expectedAnswers, startOrca,
 } from '../desktop/desktop.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -450,52 +450,10 @@ const cases = {
   },
 
   async orca(desktop) {
-    for (const tool of ['orca', '/usr/libexec/at-spi-bus-launcher', '/usr/lib/speech-dispatcher-modules/sd_dummy']) {
-      if (runProgram('sh', ['-c', `command -v ${tool}`]).status !== 0) fail(`${tool} is missing (scripts/install-deps installs it)`);
-    }
-    // The speech server's module that synthesises nothing; it ends itself once Orca is gone.
-    mkdirSync(join(desktop.env.XDG_CONFIG_HOME, 'speech-dispatcher'), { recursive: true });
-    writeFileSync(join(desktop.env.XDG_CONFIG_HOME, 'speech-dispatcher/speechd.conf'),
-      'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nTimeout 5\n');
-    Object.assign(desktop.env, GERMAN, { LANGUAGE: 'de' });
-    desktop.spawn('a11y-bus', '/usr/libexec/at-spi-bus-launcher', ['--launch-immediately']);
-    // Orca writes its debug output in blocks; the test reads it while Orca runs, so line by line.
-    const prefs = join(desktop.work, 'orca-prefs');
-    mkdirSync(prefs);
-    writeFileSync(join(prefs, 'orca-customizations.py'), [
-      'import orca.debug as debug', 'if debug.debugFile:', '    debug.debugFile.flush()',
-      '    debug.debugFile = open(debug.debugFile.name, "a", buffering=1)', ''].join('\n'));
-    const debugFile = join(desktop.work, 'orca.debug');
-    const orca = desktop.spawn('orca', 'orca', ['--replace', `--user-prefs=${prefs}`, `--debug-file=${debugFile}`]);
-
-    // What Orca said, one utterance a line.
-    const spoken = () => {
-      let text = '';
-      try { text = readFileSync(debugFile, 'utf8'); } catch { /* not yet */ }
-      return [...text.matchAll(/^[0-9:.]* - SPEECH OUTPUT: '(.*)' *\{.*$/gm)].map((m) => m[1]);
-    };
-    let heard = 0;
-    let said = [];
-    // Waits (at most 10 s) until Orca has said each of the texts, in this order, since the last wait.
-    const expectSpeech = async (what, ...texts) => {
-      await waitFor(`${what}: Orca saying ${texts.join(' | ')}`, () => {
-        if (orca.exitCode !== null) fail('Orca ended');
-        said = spoken().slice(heard);
-        let rest = said.join('\n');
-        for (const t of texts) {
-          const at = rest.indexOf(t);
-          if (at < 0) return false;
-          rest = rest.slice(at + t.length);
-        }
-        return true;
-      }, 10, () => `it said: ${said.join('|')}`);
-      heard += said.length;
-      ok(`${what}: Orca says ${said.join('|')}`);
-    };
+    const orca = await startOrca(desktop);
+    const expectSpeech = (what, ...texts) => orca.expectSpeech(what, ...texts);
     const name = (c) => description.control(c).accessibleName;
     const announced = (result) => `Benachrichtigung ${name('edtAusgabe')} ${result}.`;
-    await expectSpeech('Orca started', 'Bildschirmleser an.');
-
     const session = await startRechner(desktop);
     const [{ result }] = expectedAnswers(rechnerEval, [{ button: 'btnPlus', x1: '12', x2: '3' }]);
     const [{ report }] = expectedAnswers(rechnerEval, [{ button: 'btnGeteilt', x1: '12', x2: '0' }]);
@@ -525,7 +483,7 @@ const cases = {
     for (const close of ['Return', 'Escape']) {
       await desktop.key('space');
       await expectSpeech('Space on x1/x2 with x2 = 0', report);
-      if (said.some((s) => s.includes('Benachrichtigung'))) fail(`an error was announced as a result: ${said.join('|')}`);
+      if (orca.said.some((s) => s.includes('Benachrichtigung'))) fail(`an error was announced as a result: ${orca.said.join('|')}`);
       await desktop.key(close);
       await expectSpeech(`${close} on the report`, `${name('btnGeteilt')} Druckknopf.`);
     }

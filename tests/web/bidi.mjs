@@ -105,12 +105,14 @@ const PREFERENCES = (acceptLanguage) => ({
 });
 
 export class BidiBrowser extends Connection {
-  static async launch({ acceptLanguage, executable = process.env.FIREFOX || 'firefox-esr' }) {
+  // `headless: false` with `env` naming a display: a window there, seen by assistive technology
+  // on that display's accessibility bus.
+  static async launch({ acceptLanguage, executable = process.env.FIREFOX || 'firefox-esr', headless = true, env = process.env }) {
     const profile = mkdtempSync(join(tmpdir(), 'rechner-firefox-'));
     writeFileSync(join(profile, 'user.js'), Object.entries(PREFERENCES(acceptLanguage))
       .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join(''));
-    const child = spawn(executable, ['--headless', '--remote-debugging-port=0', '--no-remote', '--profile', profile, 'about:blank'],
-      { stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
+    const child = spawn(executable, [...(headless ? ['--headless'] : []), '--remote-debugging-port=0', '--no-remote', '--profile', profile, 'about:blank'],
+      { stdio: ['ignore', 'pipe', 'pipe'], detached: true, env: { ...env, MOZ_CRASHREPORTER_DISABLE: '1' } });
     const log = logTail(child);
     const address = await new Promise((resolve, reject) => {
       const timer = setTimeout(() => reject(new Error(`Firefox printed no WebDriver BiDi address within 30 s\n${log()}`)), 30000);

@@ -90,6 +90,12 @@ function expectedAnswers(cases, separator) {
 const value = (page, id) => page.evaluate(`document.getElementById(${JSON.stringify(id)}).value`);
 const focused = (page) => page.evaluate('document.activeElement ? document.activeElement.id : ""');
 const reportOpen = (page) => page.evaluate('document.getElementById("report").open');
+// Where the focus is once a report opened or closed: it moves a moment later, after the report
+// came into the accessibility tree or left it.
+async function focusedAfterReport(page, id) {
+  await page.waitFor(`document.activeElement?.id === ${JSON.stringify(id)}`, `the focus on ${id}`, 2000).catch(() => {});
+  return focused(page);
+}
 
 // A field's whole text replaced by typing: a click into it, Ctrl+A, the keys.
 async function fill(page, id, text) {
@@ -138,14 +144,14 @@ async function runCase(page, c, expected, index, locale) {
   same(await page.evaluate('document.getElementById("report").dataset.errorClass'), expected.errorClass, `${what}: error class`);
   same(await page.evaluate('document.getElementById("report-caption").textContent'), form.title, `${what}: report caption`);
   check(await page.evaluate('document.getElementById("report").matches(":modal")'), `${what}: the report is modal`);
-  same(await focused(page), 'report-ok', `${what}: OK has the focus`);
+  same(await focusedAfterReport(page, 'report-ok'), 'report-ok', `${what}: OK has the focus`);
   same(await value(page, 'edtAusgabe'), before, `${what}: the output keeps its text`);
   const close = index % 3;
   if (close === 0) await page.press('Enter');
   else if (close === 1) await page.press('Escape');
   else await page.click('#report-ok');
   check(!(await reportOpen(page)), `${what}: the report closes (${['Enter', 'Escape', 'OK'][close]})`);
-  same(await focused(page), c.button, `${what}: the focus is back on the button`);
+  same(await focusedAfterReport(page, c.button), c.button, `${what}: the focus is back on the button`);
   same(await value(page, 'edtAusgabe'), before, `${what}: the output still keeps its text`);
 }
 
@@ -432,7 +438,7 @@ async function checkInert(page) {
   check((await focused(page)) !== 'report-ok', 'a click on the report\'s text takes the focus from OK');
   await page.press('Enter');
   check(!(await reportOpen(page)), 'Enter closes the report after all that');
-  same(await focused(page), 'btnGeteilt', 'and gives the focus back');
+  same(await focusedAfterReport(page, 'btnGeteilt'), 'btnGeteilt', 'and gives the focus back');
 }
 
 // --- The page for everyone who opens it ---------------------------------------------------------
@@ -572,9 +578,9 @@ async function loadFailureReport(page, what, text) {
   check(await reportOpen(page), `${what}: a click opens a report`);
   same(await page.evaluate('document.getElementById("report-message").textContent'), text, `${what}: the report's text`);
   same(await page.evaluate('document.getElementById("report-caption").textContent'), form.title, `${what}: the report's caption`);
-  same(await focused(page), 'report-ok', `${what}: OK has the focus`);
+  same(await focusedAfterReport(page, 'report-ok'), 'report-ok', `${what}: OK has the focus`);
   await page.press('Escape');
-  same(await focused(page), 'btnPlus', `${what}: the focus back on the button`);
+  same(await focusedAfterReport(page, 'btnPlus'), 'btnPlus', `${what}: the focus back on the button`);
 }
 
 // No silent failure: a core that cannot load says so on a click, a browser without JavaScript
