@@ -39,6 +39,7 @@ public:
     const std::string& problem() const noexcept { return problem_; }
 
 private:
+    bool readPlainCase(std::string_view line) noexcept;
     bool readMembers();
     bool readField(int field);
     bool skipValue();
