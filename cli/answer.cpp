@@ -13,11 +13,11 @@ namespace rechner::eval {
 Answer CaseEvaluator::evaluate(calc::Operation operation, std::string_view x1, std::string_view x2)
 {
     const calc::Outcome outcome = calc::calculate(operation, x1, x2, format_);
-    text_.clear();
     if (outcome.ok()) {
-        text_ += outcome.text();
-        return {Answer::Kind::Result, {}, text_};
+        result_ = outcome.text();
+        return {Answer::Kind::Result, {}, result_.view()};
     }
+    text_.clear();
     outcome.appendMessage(text_);
     return {Answer::Kind::CalculationError, outcome.className(), text_};
 }

@@ -211,6 +211,11 @@ bool JsonCaseReader::read(std::string_view line)
         problem_.clear();
         return true;
     }
+    return readEveryToken(line);
+}
+
+bool JsonCaseReader::readEveryToken(std::string_view line)
+{
     begin_ = line.data();
     p_ = begin_;
     end_ = begin_ + line.size();
