@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -21,8 +22,7 @@ public:
     ResultText(std::string_view text) noexcept  // cut to kCapacity; writers never come near it
         : size_(static_cast<std::uint8_t>(text.size() < kCapacity ? text.size() : kCapacity))
     {
-        for (std::size_t i = 0; i < size_; ++i)
-            chars_[i] = text[i];
+        std::memcpy(chars_, text.data(), size_);
     }
 
     std::string_view view() const noexcept { return {chars_, size_}; }

@@ -6,17 +6,18 @@
 #include "cli/json_text.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace rechner::eval {
 
 Answer CaseEvaluator::evaluate(calc::Operation operation, std::string_view x1, std::string_view x2)
 {
     const calc::Outcome outcome = calc::calculate(operation, x1, x2, format_);
-    text_.clear();
     if (outcome.ok()) {
-        text_ += outcome.text();
-        return {Answer::Kind::Result, {}, text_};
+        result_ = outcome.text();
+        return {Answer::Kind::Result, {}, result_.view()};
     }
+    text_.clear();
     outcome.appendMessage(text_);
     return {Answer::Kind::CalculationError, outcome.className(), text_};
 }
@@ -41,8 +42,37 @@ void appendErrorReport(std::string& out, std::string_view, std::string_view mess
         out += report;
 }
 
+// An answer line of a few dozen bytes, put together on the stack and appended at once: a batch
+// writes millions of them, and one append costs less than one per piece.
+class ShortLine {
+public:
+    // Adds a piece that needs no escaping; false when the line would not fit.
+    bool add(std::string_view piece) noexcept
+    {
+        if (piece.size() > sizeof(bytes_) - size_)
+            return false;
+        std::memcpy(bytes_ + size_, piece.data(), piece.size());
+        size_ += piece.size();
+        return true;
+    }
+    bool addString(std::string_view text) noexcept
+    {
+        return isPlainJson(text) && add("\"") && add(text) && add("\"");
+    }
+    void appendTo(std::string& out) const { out.append(bytes_, size_); }
+
+private:
+    char bytes_[160];
+    std::size_t size_ = 0;
+};
+
 void appendJsonResult(std::string& out, std::string_view text)
 {
+    ShortLine line;
+    if (line.add("{\"result\":") && line.addString(text) && line.add("}\n")) {
+        line.appendTo(out);
+        return;
+    }
     out += "{\"result\":";
     appendJsonString(out, text);
     out += "}\n";
@@ -50,6 +80,12 @@ void appendJsonResult(std::string& out, std::string_view text)
 
 void appendJsonError(std::string& out, std::string_view errorClass, std::string_view message)
 {
+    ShortLine line;
+    if (line.add("{\"error\":") && line.addString(errorClass) && line.add(",\"message\":")
+        && line.addString(message) && line.add("}\n")) {
+        line.appendTo(out);
+        return;
+    }
     out += "{\"error\":";
     appendJsonString(out, errorClass);
     out += ",\"message\":";

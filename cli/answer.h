@@ -6,6 +6,7 @@
 
 #include "calc/number_format.h"
 #include "calc/operations.h"
+#include "calc/result_text.h"
 
 #include <cstdint>
 #include <string>
@@ -39,7 +40,8 @@ public:
 
 private:
     calc::NumberFormat format_;
-    std::string text_;
+    calc::ResultText result_;
+    std::string text_;  // an error's message
 };
 
 enum class AnswerForm : std::uint8_t {

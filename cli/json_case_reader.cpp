@@ -107,44 +107,6 @@ bool beyondDoubleRange(std::string_view number) noexcept
     return true;  // the limit itself, or more digits after it: at or beyond the limit
 }
 
-// Bytes a string passes over as they are: printable ASCII but '"' and '\\'.
-constexpr std::array<bool, 256> kPlainBytes = [] {
-    std::array<bool, 256> plain{};
-    for (int c = 0x20; c < 0x80; ++c)
-        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return plain;
-}();
-
-// The first byte at or after p that a string cannot simply pass over: '"', '\\', a control
-// character or the start of a multi-byte UTF-8 sequence. Eight bytes are looked at at once,
-// which finds the end of a short operand text without a branch per byte, and passes over long
-// ones quickly; the last few bytes of a line one by one.
-inline const char* skipPlain(const char* p, const char* end) noexcept
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    while (end - p >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        // A high bit in each byte that is below 0x20, '"', '\\' or at least 0x80. A flag may also
-        // be set wrongly above a true one (borrows), never below it.
-        const auto zeroByte = [&](std::uint64_t x) { return (x - kOnes) & ~x & kHighBits; };
-        const std::uint64_t special = ((word - 0x20 * kOnes) & ~word & kHighBits)
-                                      | zeroByte(word ^ ('"' * kOnes))
-                                      | zeroByte(word ^ ('\\' * kOnes)) | (word & kHighBits);
-        if (special == 0) {
-            p += 8;
-            continue;
-        }
-        if constexpr (std::endian::native == std::endian::little)
-            return p + std::countr_zero(special) / 8;
-        break;
-    }
-    while (p != end && kPlainBytes[static_cast<unsigned char>(*p)])
-        ++p;
-    return p;
-}
-
 // Which of "op", "x1" and "x2" a member's name is, -1 for any other.
 int fieldOf(std::string_view name) noexcept
 {
@@ -190,7 +152,69 @@ void appendUtf8(std::string& out, std::uint32_t codePoint)
 
 }  // namespace
 
+// The shape nearly every line has: one object whose members are the three names, each with a
+// string of plain bytes (printable ASCII without escapes), blanks between the tokens. Such a line
+// is taken in one pass without a call per token; anything else, valid or not, goes the whole way
+// below, which alone words what is wrong.
+bool JsonCaseReader::readPlainCase(std::string_view line) noexcept
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto skipBlanksHere = [&] {
+        while (p != end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+    };
+    // Written without blanks, a line has each token right where the last one ended.
+    const auto take = [&](char token) {
+        if (p == end || *p != token) {
+            skipBlanksHere();
+            if (p == end || *p != token)
+                return false;
+        }
+        ++p;
+        return true;
+    };
+    if (!take('{'))
+        return false;
+    std::string_view fields[3];
+    unsigned seen = 0;
+    do {
+        if (!take('"') || end - p < 3 || p[2] != '"')
+            return false;
+        const int field = fieldOf(std::string_view(p, 2));
+        if (field < 0)
+            return false;
+        p += 3;
+        if (!take(':') || !take('"'))
+            return false;
+        const char* const start = p;
+        p = skipPlainJson(p, end);
+        if (p == end || *p != '"')
+            return false;
+        fields[field] = std::string_view(start, static_cast<std::size_t>(p - start));
+        seen |= 1u << field;
+        ++p;
+    } while (take(','));
+    if (!take('}'))
+        return false;
+    skipBlanksHere();
+    if (p != end || seen != 0b111)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        fields_[i] = fields[i];
+    return true;
+}
+
 bool JsonCaseReader::read(std::string_view line)
+{
+    if (readPlainCase(line)) {
+        problem_.clear();
+        return true;
+    }
+    return readEveryToken(line);
+}
+
+bool JsonCaseReader::readEveryToken(std::string_view line)
 {
     begin_ = line.data();
     p_ = begin_;
@@ -360,7 +384,7 @@ bool JsonCaseReader::readString(std::string_view& text, std::string& decoded)
     bool escaped = false;
     const char* run = start;  // the bytes since the last escape, not yet in `decoded`
     for (;;) {
-        p_ = skipPlain(p_, end_);
+        p_ = skipPlainJson(p_, end_);
         if (p_ == end_)
             return invalid("a string that is not closed", opening);
         const auto c = static_cast<unsigned char>(*p_);

@@ -30,6 +30,11 @@ public:
     // strings (escapes decoded) stay valid until the next call. Otherwise problem() says why.
     bool read(std::string_view line);
 
+    // The same as read() without its one pass for the usual shape: token by token, as every
+    // line that is not of that shape is read. Both must give the same verdict, strings and
+    // problem on every line; the fuzzer and the tests hold them against each other.
+    bool readEveryToken(std::string_view line);
+
     std::string_view op() const noexcept { return fields_[0]; }
     std::string_view x1() const noexcept { return fields_[1]; }
     std::string_view x2() const noexcept { return fields_[2]; }
@@ -39,6 +44,7 @@ public:
     const std::string& problem() const noexcept { return problem_; }
 
 private:
+    bool readPlainCase(std::string_view line) noexcept;
     bool readMembers();
     bool readField(int field);
     bool skipValue();

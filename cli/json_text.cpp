@@ -35,33 +35,50 @@ Utf8Sequence utf8SequenceAt(std::string_view text) noexcept
     return {continuations + 1, true};
 }
 
+bool isPlainJson(std::string_view text) noexcept
+{
+    const char* const end = text.data() + text.size();
+    for (const char* p = skipPlainJson(text.data(), end); p != end; p = skipPlainJson(p, end)) {
+        if (static_cast<unsigned char>(*p) < 0x80)
+            return false;
+        const Utf8Sequence sequence =
+            utf8SequenceAt(std::string_view(p, static_cast<std::size_t>(end - p)));
+        if (!sequence.wellFormed)
+            return false;
+        p += sequence.length;
+    }
+    return true;
+}
+
 void appendJsonString(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789abcdef";
+    const char* const end = text.data() + text.size();
+    const char* p = skipPlainJson(text.data(), end);
+    if (p == end) {
+        // Results and most messages: nothing to escape, one append.
+        out += '"';
+        out.append(text.data(), text.size());
+        out += '"';
+        return;
+    }
     out += '"';
     // Runs of bytes that go out unchanged are appended whole.
-    std::size_t runStart = 0;
-    std::size_t i = 0;
-    const auto flushRun = [&] { out.append(text.data() + runStart, i - runStart); };
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-            ++i;
-            continue;
-        }
+    const char* runStart = text.data();
+    while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
         if (c >= 0x80) {
-            const Utf8Sequence sequence = utf8SequenceAt(text.substr(i));
-            if (sequence.wellFormed) {
-                i += sequence.length;
-                continue;
+            const Utf8Sequence sequence =
+                utf8SequenceAt(std::string_view(p, static_cast<std::size_t>(end - p)));
+            if (!sequence.wellFormed) {
+                out.append(runStart, p);
+                out += "\xef\xbf\xbd";
+                runStart = p + sequence.length;
             }
-            flushRun();
-            out += "\xef\xbf\xbd";
-            i += sequence.length;
-            runStart = i;
+            p = skipPlainJson(p + sequence.length, end);
             continue;
         }
-        flushRun();
+        out.append(runStart, p);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -75,9 +92,10 @@ void appendJsonString(std::string& out, std::string_view text)
             out += kHex[c >> 4];
             out += kHex[c & 0xf];
         }
-        runStart = ++i;
+        runStart = ++p;
+        p = skipPlainJson(p, end);
     }
-    flushRun();
+    out.append(runStart, p);
     out += '"';
 }
 

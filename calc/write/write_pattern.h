@@ -5,6 +5,7 @@
 #include "calc/number_format.h"
 #include "calc/numeric/extended.h"
 #include "calc/result_text.h"
+#include "calc/write/significant_digits.h"
 
 namespace calc {
 
@@ -12,5 +13,9 @@ namespace calc {
 // rounding to 18 significant digits; "-" only before a value that does not round to zero. From
 // 10^18 on (19 or more integer digits after the first rounding) the general form.
 ResultText writePattern(const Extended& value, NumberFormat format) noexcept;
+
+// The same from the value's 18 significant digits: the way every value can take, and the one
+// the usual values are checked against.
+ResultText writePatternFromDigits(const SignificantDigits& digits, NumberFormat format) noexcept;
 
 }  // namespace calc

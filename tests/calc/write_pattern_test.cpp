@@ -2,12 +2,14 @@
 #include "calc/write/write_pattern.h"
 
 #include "calc/numeric/uint128.h"
+#include "calc/write/significant_digits.h"
 #include "calc/operands.h"
 #include "exact_reference.h"
 #include "separator_test_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -225,6 +227,54 @@ TEST_P(WritePatternTest, NeighbourhoodOf1e18)
         checkAgainstExact(-value, format());
         value = std::nextafter(value, FLT_MAX);
     }
+}
+
+// Results below 10^12 are written straight from the binary value, the rest from their 18
+// significant digits; both must agree wherever the first applies, with full 64-bit
+// significands too, and right at its borders: 10^12, thousandths just below the next one
+// (where the 18-digit rounding may carry), tiny magnitudes.
+TEST_P(WritePatternTest, UsualValuesAgreeWithTheWayOfTheDigits)
+{
+    const auto check = [&](const calc::Extended& value) {
+        ASSERT_EQ(calc::writePattern(value, format()),
+                  calc::writePatternFromDigits(calc::significantDigits(value), format()))
+            << ::testing::PrintToString(value);
+    };
+    std::mt19937_64 random(1000);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t significand = random() | calc::kTopBit;
+        // 2^-130 to 2^41: from far below a thousandth to beyond 10^12.
+        const int exponent = static_cast<int>(random() % 172) - 130 - 63;
+        check({(random() & 1) != 0, exponent, significand});
+    }
+    // Thousandths with any fraction, half of them .9997 and more: up to the next thousandth.
+    for (int i = 0; i < 50000; ++i) {
+        // Up to 10^13, beyond the border of the way from the binary value.
+        const std::uint64_t thousandths = random() % 10'000'000'000'000'000;
+        const int shift = 56 + static_cast<int>(random() % 17);
+        const calc::UInt128 next = static_cast<calc::UInt128>(thousandths + 1) << shift;
+        const std::uint64_t gap = random() % (i % 2 == 0 ? 4096 : std::uint64_t{1} << 24);
+        const calc::UInt128 below = next - (static_cast<calc::UInt128>(gap + 1) << (shift - 24));
+        // below / 1000 × 2^-shift, rounded down to 64 bits of significand.
+        calc::UInt128 scaled = below / 1000;
+        int exponent = -shift;
+        while (scaled >> 64 != 0) {
+            scaled >>= 1;
+            ++exponent;
+        }
+        const auto significand = static_cast<std::uint64_t>(scaled);
+        if (significand == 0)
+            continue;
+        const int zeros = std::countl_zero(significand);
+        check({false, exponent - zeros, significand << zeros});
+    }
+    check(extended("999999999999.9995"));
+    check(extended("999999999999.999"));
+    check(extended("1000000000000"));
+    check(extended("0.0005"));
+    check(extended("0.000499999999999999999"));
+    check(extended("0.0049999999999999999"));
+    check(extended("-0.0049999999999999999"));
 }
 
 }  // namespace

@@ -286,4 +286,60 @@ TEST(JsonCaseReader, AgreesWithAGeneralJsonLibraryOnMutatedLines)
     EXPECT_LT(accepted, kLines * 9 / 10);
 }
 
+// Lines of the usual shape are read in one pass, the rest token by token. On the shape and just
+// beside it (blanks, order, names twice or missing, escapes, bytes beyond ASCII, control
+// characters, what follows the object) both ways give the same verdict, strings and problem.
+TEST(JsonCaseReader, TheOnePassAgreesWithTheWholeWay)
+{
+    const std::string lines[] = {
+        R"({"op":"+","x1":"0,1","x2":"0,2"})",
+        R"({"x2":"2","op":"div","x1":"-7"})",
+        " {\t\"op\" : \"*\" ,\r\n\"x1\" :\"1e20\",  \"x2\":\"1e10\" } \r",
+        R"({"op":"+","x1":"1","x2":"2","x1":"3"})",
+        R"({"op":"+","x1":"","x2":"12345678901234567890"})",
+        R"({"op":"+","x1":"1"})",
+        R"({"op":"+","x1":"1","x2":"2",})",
+        R"({"op":"+","x1":"1","x2":"2"}x)",
+        R"({"op":"+","x1":"1","x2":"2"})" "\0"s,
+        R"({"op":"+","x1":"1","x2":2})",
+        R"({"op":"+","x1":"1","x3":"2"})",
+        R"({"op":"+","x1":"1","x2":"2","y":"3"})",
+        R"({"op":"+","x1":"1\"","x2":"2"})",
+        R"({"op":"+","x1":"1\u0031","x2":"2"})",
+        "{\"op\":\"+\",\"x1\":\"1\xc3\xa4\",\"x2\":\"2\"}",
+        "{\"op\":\"+\",\"x1\":\"1\xc3\",\"x2\":\"2\"}",
+        "{\"op\":\"+\",\"x1\":\"1\t\",\"x2\":\"2\"}",
+        "{\"op\":\"+\",\"x1\":\"1\0\",\"x2\":\"2\"}"s,
+        "\xef\xbb\xbf{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}",
+        R"({"op":"+","x1":"1","x2":"2)",
+        R"({"op":"+","x1":"1","x2")",
+        R"({"op":"+","x1":"1","x)",
+        R"({"op")",
+        R"({)",
+        R"({"o":"+","x1":"1","x2":"2"})",
+        R"({"opp":"+","x1":"1","x2":"2"})",
+        R"({"op":"+";"x1":"1","x2":"2"})",
+        R"({"op"="+","x1":"1","x2":"2"})",
+        R"(["op","+"])",
+        "",
+    };
+    JsonCaseReader onePass;
+    JsonCaseReader wholeWay;
+    int accepted = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(printable(line));
+        const bool read = onePass.read(line);
+        ASSERT_EQ(read, wholeWay.readEveryToken(line));
+        if (read) {
+            ++accepted;
+            EXPECT_EQ(onePass.op(), wholeWay.op());
+            EXPECT_EQ(onePass.x1(), wholeWay.x1());
+            EXPECT_EQ(onePass.x2(), wholeWay.x2());
+        } else {
+            EXPECT_EQ(onePass.problem(), wholeWay.problem());
+        }
+    }
+    EXPECT_EQ(accepted, 10);
+}
+
 }  // namespace
