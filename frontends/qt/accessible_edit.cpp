@@ -2,10 +2,10 @@
 #include "frontends/qt/accessible_edit.h"
 
 #include "frontends/qt/modality.h"
-#include "frontends/qt/tedit.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit EditAccessible(TEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -155,7 +155,7 @@ public:
     }
 
 private:
-    TEdit* edit() const { return static_cast<TEdit*>(widget()); }
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
 
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
@@ -163,7 +163,7 @@ private:
 QAccessibleInterface* editAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("TEdit"))
-        if (auto* edit = qobject_cast<TEdit*>(object))
+        if (auto* edit = qobject_cast<QLineEdit*>(object))
             return new EditAccessible(edit);
     return nullptr;
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/qt/announcement.h"
 
-#include "ui/accessibility.h"
-#include "frontends/qt/tform.h"
 
 #include <QAccessibleWidget>
 #include <QString>
@@ -44,15 +42,6 @@ void Announce(QWidget* control, const QString& text)
     announcement->hide();
     announcement->setAccessibleName(text);
     announcement->show();
-}
-
-void AnnounceResult(QWidget* field, std::string_view result)
-{
-    const auto* form = qobject_cast<const TForm*>(field->window());
-    if (!form || !form->Description())
-        return;
-    const std::string words = ui::resultAnnouncement(*form->Description(), result);
-    Announce(field, QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size())));
 }
 
 #include "announcement.moc"

@@ -12,14 +12,8 @@
 // shown again, so the same text twice is spoken twice.
 #pragma once
 
-#include <string_view>
-
 class QString;
 class QWidget;
 
 // Announces `text` in the window of `control`.
 void Announce(QWidget* control, const QString& text);
-
-// Announces a result written into the output field `field`, in the words ui::resultAnnouncement
-// gives for the field's form ("Ergebnis 15,00").
-void AnnounceResult(QWidget* field, std::string_view result);

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/qt/application.h"
 
-#include "frontends/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 #include "frontends/qt/toolkit_start.h"
-#include "calc/errors.h"
-#include "ui/exceptions.h"
 #include "ui/format_settings.h"
 #include "frontends/qt/error_hook.h"
 #include "ui/title_rule.h"
@@ -97,20 +95,14 @@ void TApplication::HandleException(QObject*)
     // A drag or a pressed button holding the mouse would otherwise stay captured behind the box.
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    try {
-        throw;
-    } catch (const ui::EAbort&) {
-    } catch (const ui::Exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(ui::Exception({}));
-    }
+    if (const std::optional<std::string> report = ui::errorReport(std::current_exception()))
+        ShowReport(*report);
 }
 
-void TApplication::ShowException(const ui::Exception& error)
+void TApplication::ShowReport(const std::string& report)
 {
     QPointer<QWidget> focus = focusWidget();
-    const QString text = QString::fromStdString(calc::reportText(error.message()));
+    const QString text = QString::fromStdString(report);
     // One report at a time: the box is modal and every control refuses input while it is open,
     // so this only happens if an error escapes some other event meanwhile.
     if (report_ && report_->isVisible()) {

@@ -4,19 +4,18 @@
 // every error that leaves an event handler ends here and is shown as an error report.
 #pragma once
 
+#include "ui/application.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QString>
 #include <QTranslator>
 
 #include <memory>
+#include <string>
 
 struct ToolkitStart;
 class TErrorReport;
-
-namespace ui {
-class Exception;
-}
 
 class TApplication : public QApplication {
     Q_OBJECT
@@ -32,21 +31,18 @@ public:
     template <class Form>
     void CreateForm(Form*& reference)
     {
-        reference = nullptr;
-        auto form = std::make_unique<Form>();
-        reference = form.get();
-        mainForm_ = std::move(form);
+        ui::createForm(reference, [this](std::unique_ptr<Form> form) { mainForm_ = std::move(form); });
     }
 
     // Shows the main window and runs the event loop until it is closed.
     void Run();
 
-    // The default error handler. Call it from a catch handler: it drops EAbort silently and
-    // shows any other error as an error report.
+    // The default error handler. Call it from a catch handler: it shows the report that
+    // ui::errorReport gives for the error, if any.
     void HandleException(QObject* Sender);
 
-    // The error report: a modal box with the title as caption and the completed message.
-    void ShowException(const ui::Exception& error);
+    // The error report: a modal box with the title as caption and the report's text.
+    void ShowReport(const std::string& report);
 
     const QString& Title() const { return title_; }
 

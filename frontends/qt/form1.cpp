@@ -5,17 +5,15 @@
 #include "ui/format_settings.h"
 #include "ui/handlers.h"
 
-#include <algorithm>
 #include <string_view>
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
-template <class Control>
-Control* control(TForm* form, const char* name)
+QString fromUtf8(std::string_view text)
 {
-    return form->findChild<Control*>(QLatin1String(name));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -23,69 +21,16 @@ Control* control(TForm* form, const char* name)
 TForm1::TForm1(QWidget* parent) : TForm(parent)
 {
     Build(ui::form1Description());
-    edtX1 = control<TEdit>(this, "edtX1");
-    edtX2 = control<TEdit>(this, "edtX2");
-    lblX1 = control<TLabel>(this, "lblX1");
-    lblX2 = control<TLabel>(this, "lblX2");
-    btnPlus = control<TButton>(this, "btnPlus");
-    btnMinus = control<TButton>(this, "btnMinus");
-    btnMal = control<TButton>(this, "btnMal");
-    btnGeteilt = control<TButton>(this, "btnGeteilt");
-    btnDivision = control<TButton>(this, "btnDivision");
-    btnRest = control<TButton>(this, "btnRest");
-    edtAusgabe = control<TEdit>(this, "edtAusgabe");
-
-    // The description wires each button to a handler by its name; these are the methods that
-    // answer to those names.
-    static constexpr struct {
-        std::string_view name;
-        void (TForm1::*method)(QObject*);
-    } kPublished[] = {
-        {ui::btnPlusClick.name, &TForm1::btnPlusClick},       {ui::btnMinusClick.name, &TForm1::btnMinusClick},
-        {ui::btnMalClick.name, &TForm1::btnMalClick},         {ui::btnGeteiltClick.name, &TForm1::btnGeteiltClick},
-        {ui::btnDivisionClick.name, &TForm1::btnDivisionClick}, {ui::btnRestClick.name, &TForm1::btnRestClick},
-    };
+    FindControls([this](auto type, std::string_view name) {
+        return findChild<typename decltype(type)::type*>(fromUtf8(name));
+    });
     for (const ui::ControlDescription& c : Description()->controls) {
-        if (c.onClick.empty())
-            continue;
-        const auto found = std::find_if(std::begin(kPublished), std::end(kPublished),
-                                        [&c](const auto& p) { return p.name == c.onClick; });
-        if (found != std::end(kPublished))
-            control<TButton>(this, c.name.data())->OnClick = Handler(this, found->method);
+        if (const ui::ClickHandler* handler = ui::findHandler(c.onClick))
+            findChild<TButton*>(fromUtf8(c.name))->OnClick = [this, handler](QObject*) { run(*handler); };
     }
 }
 
 void TForm1::run(const ui::ClickHandler& handler)
 {
-    edtAusgabe->SetText(ui::resultOrRaise(handler(edtX1->Text(), edtX2->Text(), FormatSettings)));
-}
-
-void TForm1::btnPlusClick(QObject*)
-{
-    run(ui::btnPlusClick);
-}
-
-void TForm1::btnMinusClick(QObject*)
-{
-    run(ui::btnMinusClick);
-}
-
-void TForm1::btnMalClick(QObject*)
-{
-    run(ui::btnMalClick);
-}
-
-void TForm1::btnGeteiltClick(QObject*)
-{
-    run(ui::btnGeteiltClick);
-}
-
-void TForm1::btnDivisionClick(QObject*)
-{
-    run(ui::btnDivisionClick);
-}
-
-void TForm1::btnRestClick(QObject*)
-{
-    run(ui::btnRestClick);
+    Write(edtAusgabe, ui::resultOrRaise(handler(edtX1->Text(), edtX2->Text(), FormatSettings)));
 }

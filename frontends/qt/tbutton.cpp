@@ -3,9 +3,8 @@
 
 #include "frontends/qt/error_hook.h"
 #include "frontends/qt/modality.h"
-#include "frontends/qt/tform.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 
 TButton::TButton(QWidget* parent) : QPushButton(parent)
 {
@@ -30,11 +29,6 @@ bool TButton::event(QEvent* event)
     if (IsUserInput(event) && BlockedByModal(this)) {
         event->ignore();
         return true;
-    }
-    // Here rather than in keyPressEvent: Qt takes Tab before that.
-    if (event->type() == QEvent::KeyPress) {
-        if (TForm* form = TForm::Of(this); form && form->KeyPressed(this, ui::ControlKind::Button, static_cast<QKeyEvent*>(event)))
-            return true;
     }
     return QPushButton::event(event);
 }

@@ -6,8 +6,9 @@
 //   application registered (error_hook.h). This is the place where Qt calls into our code:
 //   Debian builds Qt's widget libraries without unwind tables, so an exception must never
 //   travel through Qt's frames.
-// - On a form, its keys are the form's keyboard table's (TForm::KeyPressed): Enter and Space
-//   click it, not with Shift, Ctrl or Alt held; Tab and the arrows move the focus.
+// - On a form, the form hears its keys before it does and does what its keyboard table says
+//   (TForm): Enter and Space click it, not with Shift, Ctrl or Alt held; Tab and the arrows move
+//   the focus.
 // - While a modal window is open, it neither runs OnClick nor takes input, by any route: an
 //   accessibility action, click(), an event sent to it (modality.h).
 #pragma once

@@ -3,19 +3,29 @@
 
 #include "ui/first_line.h"
 #include "frontends/qt/accessible_edit.h"
-#include "frontends/qt/announcement.h"
 #include "frontends/qt/modality.h"
-#include "frontends/qt/tform.h"
 #include "ui/keyboard.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QValidator>
 
 #include <limits>
 
 namespace {
+
+// How a focus reason of Qt's counts for the keyboard table.
+ui::FocusReason tableReason(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: return ui::FocusReason::Keyboard;
+    case Qt::MouseFocusReason: return ui::FocusReason::Mouse;
+    case Qt::ActiveWindowFocusReason: return ui::FocusReason::Reactivation;
+    default: return ui::FocusReason::Program;
+    }
+}
 
 // Every change of a QLineEdit's text, whatever brought it (a paste by key, menu or middle
 // click, a drop, an input method, setText), passes its validator before it is shown: the one
@@ -59,10 +69,6 @@ std::string TEdit::Text() const
 void TEdit::SetText(const std::string& text)
 {
     setText(QString::fromStdString(text));
-    // Only the program writes into a read-only field, to tell the user something; a screen
-    // reader would not say it while the focus is elsewhere.
-    if (isReadOnly())
-        AnnounceResult(this, text);
 }
 
 bool TEdit::event(QEvent* event)
@@ -71,17 +77,12 @@ bool TEdit::event(QEvent* event)
         event->ignore();
         return true;
     }
-    // Here rather than in keyPressEvent: Qt takes Tab before that.
-    if (event->type() == QEvent::KeyPress) {
-        if (TForm* form = TForm::Of(this); form && form->KeyPressed(this, ui::ControlKind::Edit, static_cast<QKeyEvent*>(event)))
-            return true;
-    }
     return QLineEdit::event(event);
 }
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (ui::selectsAllOnFocus(ui::ControlKind::Edit, TForm::Reason(event->reason())))
+    if (ui::selectsAllOnFocus(ui::ControlKind::Edit, tableReason(event->reason())))
         selectAll();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/qt/tform.h"
 
+#include "frontends/qt/announcement.h"
+#include "frontends/qt/modality.h"
 #include "frontends/qt/tbutton.h"
 #include "frontends/qt/tedit.h"
 #include "frontends/qt/tlabel.h"
@@ -86,31 +88,34 @@ TForm::TForm(QWidget* parent) : QWidget(parent)
         (QAccessible::installFactory(formAccessible), true);
 }
 
-TForm* TForm::Of(const QWidget* control)
+void TForm::Write(TEdit* field, const std::string& text)
 {
-    auto* form = qobject_cast<TForm*>(control->window());
-    return form && form->description_ ? form : nullptr;
+    field->SetText(text);
+    const ui::ControlDescription* written = ui::findControl(*description_, field->objectName().toStdString());
+    if (!written)
+        return;
+    if (const std::optional<std::string> words = ui::announcementOfWrite(*description_, *written, text))
+        Announce(field, fromUtf8(*words));
 }
 
-ui::FocusReason TForm::Reason(Qt::FocusReason reason)
+bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (reason) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason: return ui::FocusReason::Keyboard;
-    case Qt::MouseFocusReason: return ui::FocusReason::Mouse;
-    case Qt::ActiveWindowFocusReason: return ui::FocusReason::Reactivation;
-    default: return ui::FocusReason::Program;
+    // A control that a modal window blocks refuses the key itself.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* control = static_cast<QWidget*>(watched);
+        if (!BlockedByModal(control) && keyPressed(control, static_cast<QKeyEvent*>(event)))
+            return true;
     }
+    return QWidget::eventFilter(watched, event);
 }
 
-bool TForm::KeyPressed(QWidget* control, ui::ControlKind kind, QKeyEvent* event)
+bool TForm::keyPressed(QWidget* control, QKeyEvent* event)
 {
     const std::optional<ui::Key> key = tableKey(event->key());
     const ui::ControlDescription* from = ui::findControl(*description_, control->objectName().toStdString());
     if (!key || !from)
         return false;
-    const ui::KeyAction action = ui::keyAction(kind, *key, tableModifiers(event));
+    const ui::KeyAction action = ui::keyAction(from->kind, *key, tableModifiers(event));
     switch (action) {
     case ui::KeyAction::Toolkit:
         return false;
@@ -179,12 +184,14 @@ void TForm::createControls()
         case ui::ControlKind::Edit: {
             auto* edit = new TEdit(this);
             edit->setReadOnly(c.readOnly);
+            edit->installEventFilter(this);
             control = edit;
             break;
         }
         case ui::ControlKind::Button: {
             auto* button = new TButton(this);
             button->setText(fromUtf8(c.caption));
+            button->installEventFilter(this);
             control = button;
             break;
         }

@@ -46,7 +46,9 @@ EMSCRIPTEN_KEEPALIVE int rechner_click(const char* control, const char* x1, std:
     const calc::Outcome outcome = (*handler)({x1, x1Size}, {x2, x2Size}, format);
     if (outcome.ok()) {
         answer = outcome.text();
-        announcement = ui::resultAnnouncement(ui::form1Description(), answer);
+        // The page writes the answer into the output field.
+        const ui::FormDescription& form = ui::form1Description();
+        announcement = ui::announcementOfWrite(form, ui::outputField(form), answer).value_or(std::string());
         errorClass = {};
         return 1;
     }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/application.h"
 
-#include "calc/errors.h"
-#include "ui/exceptions.h"
 #include "ui/format_settings.h"
 #include "ui/title_rule.h"
 #include "frontends/win32/error_hook.h"
@@ -252,19 +250,13 @@ void TApplication::HandleException(TObject*)
     // A pressed button or a drag holding the mouse would otherwise stay captured behind the box.
     if (HWND captured = GetCapture())
         SendMessageW(captured, WM_CANCELMODE, 0, 0);
-    try {
-        throw;
-    } catch (const ui::EAbort&) {
-    } catch (const ui::Exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(ui::Exception({}));
-    }
+    if (const std::optional<std::string> report = ui::errorReport(std::current_exception()))
+        ShowReport(*report);
 }
 
-void TApplication::ShowException(const ui::Exception& error)
+void TApplication::ShowReport(const std::string& report)
 {
-    const std::wstring text = win32::toWide(calc::reportText(error.message()));
+    const std::wstring text = win32::toWide(report);
     win32::ShowReportBox(handle_, {reinterpret_cast<const char16_t*>(title_.data()), title_.size()},
                          {reinterpret_cast<const char16_t*>(text.data()), text.size()});
 }

@@ -11,16 +11,13 @@
 #pragma once
 
 #include "frontends/win32/tform.h"
+#include "ui/application.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace ui {
-class Exception;
-}
 
 class TApplication {
 public:
@@ -36,22 +33,19 @@ public:
     template <class Form>
     void CreateForm(Form*& reference)
     {
-        reference = nullptr;
-        auto form = std::make_unique<Form>();
-        reference = form.get();
-        adopt(std::move(form));
+        ui::createForm(reference, [this](std::unique_ptr<Form> form) { adopt(std::move(form)); });
     }
 
     // Shows the main window and runs the event loop until it is closed.
     void Run();
 
-    // The default error handler. Call it from a catch block: it drops EAbort silently and shows
-    // any other error as an error report.
+    // The default error handler. Call it from a catch block: it shows the report that
+    // ui::errorReport gives for the error, if any.
     void HandleException(TObject* Sender);
 
     // The error report: a modal box owned by the main window, with the title as caption, the
-    // completed message, the error icon and OK.
-    void ShowException(const ui::Exception& error);
+    // report's text, the error icon and OK.
+    void ShowReport(const std::string& report);
 
     const std::wstring& Title() const { return title_; }
     // The application window.

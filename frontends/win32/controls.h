@@ -65,3 +65,10 @@ public:
 
     void Click();
 };
+
+namespace win32 {
+
+// The resolution of the monitor the window is on.
+int WindowDpi(HWND window);
+
+}  // namespace win32

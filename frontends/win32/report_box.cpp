@@ -2,7 +2,7 @@
 #include "frontends/win32/report_box.h"
 
 #include "ui/report_text.h"
-#include "frontends/win32/tform.h"
+#include "frontends/win32/controls.h"
 
 #include <algorithm>
 #include <string>

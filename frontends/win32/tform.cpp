@@ -202,6 +202,13 @@ void TForm::Announce(std::string_view words)
         win32::Announce(liveRegion_, words);
 }
 
+void TForm::Write(TEdit& field, const std::string& text)
+{
+    field.SetText(text);
+    if (const std::optional<std::string> words = ui::announcementOfWrite(*description_, field.Description(), text))
+        Announce(*words);
+}
+
 LRESULT CALLBACK TForm::controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto system = reinterpret_cast<WNDPROC>(GetPropW(window, kSystemProcedure));
@@ -550,24 +557,3 @@ LRESULT TForm::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
-
-namespace win32 {
-
-// The resolution of the monitor the window is on. GetDpiForWindow exists from Windows 10 on;
-// before, every monitor has the system's resolution.
-int WindowDpi(HWND window)
-{
-    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow) {
-        if (const UINT dpi = getDpiForWindow(window))
-            return static_cast<int>(dpi);
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-}  // namespace win32

@@ -29,15 +29,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
-
-namespace win32 {
-
-// The resolution of the monitor the window is on.
-int WindowDpi(HWND window);
-
-}  // namespace win32
 
 class TForm : public TObject {
 public:
@@ -58,6 +52,10 @@ public:
 
     // Says `words` to assistive technology (the live region's announcement).
     void Announce(std::string_view words);
+
+    // Writes `text` into `field`, one of this form's, and announces it if
+    // ui::announcementOfWrite says so (a result in the output field).
+    void Write(TEdit& field, const std::string& text);
 
     // Called when the window is to be minimised (its button, its menu, the window manager);
     // true when that was done elsewhere (the application minimised instead).

@@ -4,7 +4,7 @@
 // OnClick handler that throws).
 #include "window_support.h"
 
-#include "frontends/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 #include "ui/exceptions.h"
 #include "frontends/qt/tbutton.h"
 #include "ui/format_settings.h"

@@ -10,7 +10,7 @@
 // Runs under de_DE.UTF-8, so results carry a ",".
 #include "window_support.h"
 
-#include "frontends/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 #include "frontends/qt/form1.h"
 
 #include <QApplication>

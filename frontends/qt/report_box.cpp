@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "frontends/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 
 #include <QApplication>
 #include <QClipboard>
