@@ -2,7 +2,7 @@
 #include "cli/answer.h"
 
 #include "calc/errors.h"
-#include "cli/evaluator.h"
+#include "cli/exit_code.h"
 #include "cli/json_text.h"
 
 #include <cstddef>

@@ -9,19 +9,14 @@
 // Everything main() does lives here, so that tests can run it in-process.
 #pragma once
 
+#include "cli/exit_code.h"
+
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace rechner::eval {
-
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitCalculationError = 1,  // argument mode: the operation raised an error
-    kExitUsage = 2,
-    kExitIoError = 3,           // reading standard input or writing the answers failed
-};
 
 // Runs the evaluator on the arguments after the program name. Argument mode and usage texts go
 // to out and err; JSON Lines and CSV read inFd and write outFd. The decimal separator is the one

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The WebAssembly build (make web, make test-web): the core, rechner-eval and their tests run
-# under node, the page's core in the browser (web/, which sets its own link options).
+# under node, the page's core in the browser (frontends/web/, which sets its own link options).
 
 add_compile_options("SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/emscripten/bit_cast.h")
 

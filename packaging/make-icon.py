@@ -6,11 +6,11 @@ The drawing is a list of rectangles on a 32 x 32 grid in the classic 16-colour p
 this script so the icon can be changed without an image editor. From it come a scalable SVG and
 PNGs at 16, 24, 32, 48, 64, 128 and 256 pixels, in the hicolor layout of the icon theme:
 
-    packaging/make-icon.py app/icons/hicolor
+    packaging/make-icon.py frontends/icons/hicolor
 
 and, for the Windows program's icon resource, one .ico file with the same sizes:
 
-    packaging/make-icon.py --ico app/icons/rechner.ico
+    packaging/make-icon.py --ico frontends/icons/rechner.ico
 
 At 32 pixels and its multiples every rectangle falls on whole pixels and the picture keeps its
 pixel-art look (the 32 pixel one is a 16-colour indexed PNG); at 16, 24 and 48 each pixel takes

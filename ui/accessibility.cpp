@@ -35,4 +35,12 @@ std::string resultAnnouncement(const FormDescription& form, std::string_view res
     return words;
 }
 
+std::optional<std::string> announcementOfWrite(const FormDescription& form, const ControlDescription& control,
+                                               std::string_view text)
+{
+    if (control.kind != ControlKind::Edit || !control.readOnly || outputField(form).name != control.name)
+        return std::nullopt;
+    return resultAnnouncement(form, text);
+}
+
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "ui/form1_description.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,12 @@ const ControlDescription& outputField(const FormDescription& form);
 // result ("Ergebnis 15,00"), so that a screen reader user hears it without moving there. The
 // same result twice is announced twice.
 std::string resultAnnouncement(const FormDescription& form, std::string_view result);
+
+// Whether and what is announced when the program writes `text` into `control`, the one rule
+// every front end follows: a text written into the output field is a result and is announced in
+// resultAnnouncement's words, each time it is written; a text written into any other control is
+// not (the program writes there only what the user typed or chose).
+std::optional<std::string> announcementOfWrite(const FormDescription& form, const ControlDescription& control,
+                                               std::string_view text);
 
 }  // namespace ui

@@ -8,8 +8,8 @@
 // operation's button clicked as a user does, then one line out with what the output field shows
 // and the text of the error report that the click opened (empty without one). A line that is
 // no case gives an empty line. The decimal separator is the locale's, as for a user.
-#include "app/qt/application.h"
-#include "ui/qt/form1.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/form1.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -11,7 +11,7 @@
 //                                 Qt itself scales every place on the screen (2 on X11 with
 //                                 "Xft.dpi: 192")
 #include "tests/frontends/form_dump.h"
-#include "ui/qt/form1.h"
+#include "frontends/qt/form1.h"
 
 #include <QAccessible>
 #include <QApplication>

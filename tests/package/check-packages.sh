@@ -18,7 +18,7 @@
 #   start      each program of the packages starts with the libraries it depends on:
 #              rechner-eval computes, rechner without a display ends with its one-line message
 # and, without the packages:
-#   icons      app/icons is what packaging/make-icon.py draws
+#   icons      frontends/icons is what packaging/make-icon.py draws
 #   help       every option and operation of `rechner-eval --help` is in its manual
 #
 # The packages are those of the build machine's architecture, or of RECHNER_PACKAGE_ARCH with
@@ -227,8 +227,8 @@ start)
 icons)
   need python3
   python3 "$source/packaging/make-icon.py" "$work/hicolor" || fail "make-icon.py"
-  diff -r "$work/hicolor" "$source/app/icons/hicolor" \
-    || fail "app/icons/hicolor is not what packaging/make-icon.py draws: run packaging/make-icon.py app/icons/hicolor"
+  diff -r "$work/hicolor" "$source/frontends/icons/hicolor" \
+    || fail "frontends/icons/hicolor is not what packaging/make-icon.py draws: run packaging/make-icon.py frontends/icons/hicolor"
   ;;
 
 help)

@@ -2,8 +2,8 @@
 // The window as the agreement test sees it: starts up like rechner (offscreen), divides 1 by 4
 // with the button and prints what the output field shows, so the separator the window chose for
 // this environment appears in the result.
-#include "app/qt/application.h"
-#include "ui/qt/form1.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/form1.h"
 
 #include <iostream>
 

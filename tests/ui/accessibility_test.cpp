@@ -3,7 +3,7 @@
 // description as Qt's accessibility layer reports them (and hands on to AT-SPI on Linux).
 #include "window_support.h"
 
-#include "ui/qt/form1.h"
+#include "frontends/qt/form1.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // OnClick handler that throws).
 #include "window_support.h"
 
-#include "app/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 #include "ui/exceptions.h"
-#include "ui/qt/tbutton.h"
+#include "frontends/qt/tbutton.h"
 #include "ui/format_settings.h"
-#include "ui/qt/tedit.h"
+#include "frontends/qt/tedit.h"
 
 #include <QMenu>
 

@@ -5,7 +5,7 @@
 // an accessibility text call, a drop, an input method). Runs under de_DE.UTF-8.
 #include "window_support.h"
 
-#include "app/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -10,8 +10,8 @@
 // Runs under de_DE.UTF-8, so results carry a ",".
 #include "window_support.h"
 
-#include "app/qt/error_report.h"
-#include "ui/qt/form1.h"
+#include "frontends/qt/report_box.h"
+#include "frontends/qt/form1.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 // The toolkit layer on its own: this test links the toolkit and Qt, nothing of the application
 // or the calculation. What a field keeps of a text with line breaks, whichever way it comes
 // in, and where an error from a button's handler goes with and without a registered handler.
-#include "ui/qt/error_hook.h"
-#include "ui/qt/tbutton.h"
-#include "ui/qt/tedit.h"
+#include "frontends/qt/error_hook.h"
+#include "frontends/qt/tbutton.h"
+#include "frontends/qt/tedit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 // make the report wide enough for the caption in the frame Qt draws there itself.
 #include "window_support.h"
 
-#include "app/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 
 #include <QApplication>
 #include <QFontMetrics>

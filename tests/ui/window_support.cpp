@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window_support.h"
 
-#include "app/qt/error_report.h"
+#include "frontends/qt/report_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>

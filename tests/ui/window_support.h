@@ -4,8 +4,8 @@
 // that creates the application object the program uses.
 #pragma once
 
-#include "app/qt/application.h"
-#include "ui/qt/form1.h"
+#include "frontends/qt/application.h"
+#include "frontends/qt/form1.h"
 
 #include <QMessageBox>
 #include <QString>

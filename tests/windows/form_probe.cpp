@@ -52,11 +52,11 @@
 // A control is named by its identifier, which the window gives as 100 plus its place in the
 // description. Waits give up after 10 seconds.
 #include "tests/frontends/form_dump.h"
-#include "app/win32/application.h"
+#include "frontends/win32/application.h"
 #include "ui/form1_description.h"
 #include "ui/scaling.h"
-#include "ui/win32/report_box.h"
-#include "ui/win32/text.h"
+#include "frontends/win32/report_box.h"
+#include "frontends/win32/text.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -16,7 +16,7 @@
 //
 // Paths under the user's local application data begin with %LOCALAPPDATA%, so the answer does
 // not depend on the user's name.
-#include "ui/win32/text.h"
+#include "frontends/win32/text.h"
 
 #include <fcntl.h>
 #include <io.h>

@@ -6,7 +6,7 @@
 // program under wine (it keeps a process's locale), and wine without a display creates no window,
 // so this changes the user's setting from within and hands each message to what the application
 // window calls for every message.
-#include "app/win32/application.h"
+#include "frontends/win32/application.h"
 #include "calc/number_format.h"
 #include "ui/format_settings.h"
 

@@ -3,7 +3,7 @@
 // (GetFileVersionInfoW, VerQueryValueW) and prints it in UTF-8, one "Key=Value" per line:
 // the fixed part's file and product version, the translations, then each string of the
 // first translation. Exits with 1, saying why, when FILE has none.
-#include "ui/win32/text.h"
+#include "frontends/win32/text.h"
 
 #include <fcntl.h>
 #include <io.h>
