@@ -5,6 +5,7 @@
 #include "app/qt/toolkit_start.h"
 #include "calc/errors.h"
 #include "ui/exceptions.h"
+#include "ui/form1_description.h"
 #include "ui/format_settings.h"
 #include "ui/qt/error_hook.h"
 #include "ui/title_rule.h"
@@ -16,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 
 TApplication* Application = nullptr;
 
@@ -75,9 +77,13 @@ void TApplication::Initialize()
     if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
 
-    // The window's font is not installed on Linux; DejaVu Sans is on every Debian desktop and,
-    // at the same pixel size, keeps every caption inside its control.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    // The window's font is not installed on Linux.
+    const ui::FormDescription& form = ui::form1Description();
+    QStringList standIns;
+    for (const std::string_view font : ui::standInFonts(form))
+        standIns << QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()));
+    QFont::insertSubstitutions(QString::fromUtf8(form.fontName.data(), static_cast<qsizetype>(form.fontName.size())),
+                               standIns);
 
     // Before any window exists, so the first calculation already reads and writes the user's
     // mark; the same function as rechner-eval's, so the two programs always agree.
