@@ -10,9 +10,7 @@ std::string_view accessibleName(const FormDescription& form, const ControlDescri
 {
     if (!control.accessibleName.empty())
         return control.accessibleName;
-    const auto label = std::find_if(form.controls.begin(), form.controls.end(),
-                                    [&](const ControlDescription& c) { return c.labelFor == control.name; });
-    if (label != form.controls.end())
+    if (const ControlDescription* label = labelOf(form, control))
         return label->caption;
     return control.caption;
 }

@@ -29,6 +29,11 @@ constexpr ControlDescription kControls[] = {
     {"edtAusgabe", ControlKind::Edit, {480, 48, 153, 21}, "", 8, true, "Ergebnis", "", "", ""},
 };
 
+// "MS Sans Serif" is a Windows bitmap font. Its outline successor first, then the font its
+// captions were also made for; DejaVu Sans is on every Debian desktop and, at the same pixel
+// size, keeps every caption inside its control.
+constexpr std::string_view kStandInFonts[] = {"Microsoft Sans Serif", "Tahoma", "DejaVu Sans"};
+
 constexpr FormDescription kForm1 = {
     "Form1", "TForm1", "Form1", {192, 114, 696, 480}, "MS Sans Serif", -11, 8, 96, 13, kControls,
 };
@@ -50,9 +55,9 @@ const ControlDescription* findControl(const FormDescription& form, std::string_v
 std::string_view kindName(ControlKind kind) noexcept
 {
     switch (kind) {
-    case ControlKind::Label: return "label";
-    case ControlKind::Edit: return "edit";
-    case ControlKind::Button: return "button";
+    case ControlKind::Label: return "Label";
+    case ControlKind::Edit: return "Edit";
+    case ControlKind::Button: return "Button";
     }
     return "";
 }
@@ -67,6 +72,36 @@ std::vector<const ControlDescription*> tabOrder(const FormDescription& form)
     std::sort(ordered.begin(), ordered.end(),
               [](const ControlDescription* a, const ControlDescription* b) { return a->tabOrder < b->tabOrder; });
     return ordered;
+}
+
+const ControlDescription* labelOf(const FormDescription& form, const ControlDescription& control) noexcept
+{
+    const auto found = std::find_if(form.controls.begin(), form.controls.end(), [&](const ControlDescription& c) {
+        return c.kind == ControlKind::Label && c.labelFor == control.name;
+    });
+    return found == form.controls.end() ? nullptr : &*found;
+}
+
+std::vector<const ControlDescription*> readingOrder(const FormDescription& form)
+{
+    std::vector<const ControlDescription*> order;
+    for (const ControlDescription* stop : tabOrder(form)) {
+        for (const ControlDescription& c : form.controls) {
+            if (c.kind == ControlKind::Label && c.labelFor == stop->name)
+                order.push_back(&c);
+        }
+        order.push_back(stop);
+    }
+    for (const ControlDescription& c : form.controls) {
+        if (std::find(order.begin(), order.end(), &c) == order.end())
+            order.push_back(&c);
+    }
+    return order;
+}
+
+std::span<const std::string_view> standInFonts(const FormDescription&) noexcept
+{
+    return kStandInFonts;
 }
 
 }  // namespace ui

@@ -70,10 +70,23 @@ const FormDescription& form1Description() noexcept;
 // The control of that name, or nullptr.
 const ControlDescription* findControl(const FormDescription& form, std::string_view name) noexcept;
 
-// "label", "edit", "button", as dumps and the page name the kinds.
+// "Label", "Edit", "Button": the kinds as dumps, test tables and the page's rules name them.
 std::string_view kindName(ControlKind kind) noexcept;
 
 // The controls the keyboard reaches, in tab order.
 std::vector<const ControlDescription*> tabOrder(const FormDescription& form);
+
+// The label whose `labelFor` is `control`, or nullptr for a control that no label names.
+const ControlDescription* labelOf(const FormDescription& form, const ControlDescription& control) noexcept;
+
+// Every control in the order a front end lays them out where that order is what the keyboard
+// and a screen reader follow (a window's children, a page's markup): in tab order, each label
+// just before the field it names, then the controls the keyboard never reaches and no label
+// took along, in the description's order.
+std::vector<const ControlDescription*> readingOrder(const FormDescription& form);
+
+// The fonts that stand in for the form's own where that is not installed, best first (a toolkit
+// goes on to its default font after the last).
+std::span<const std::string_view> standInFonts(const FormDescription& form) noexcept;
 
 }  // namespace ui

@@ -44,6 +44,14 @@ constexpr KeyRule kRules[] = {
     {Edit, Right, NoModifier, Toolkit},
 };
 
+// Only without Shift or Alt: Ctrl+Shift+C is the browsers' developer tools.
+constexpr ReportKeyRule kReportRules[] = {
+    {ReportKey::C, Ctrl, ReportAction::Copy},
+    {ReportKey::Insert, Ctrl, ReportAction::Copy},
+    {ReportKey::Enter, NoModifier, ReportAction::Close},
+    {ReportKey::Escape, NoModifier, ReportAction::Close},
+};
+
 }  // namespace
 
 std::span<const KeyRule> keyboardRules() noexcept
@@ -108,6 +116,61 @@ std::string_view actionName(KeyAction action) noexcept
     case Click: return "Click";
     case Nothing: return "Nothing";
     case Toolkit: return "Toolkit";
+    }
+    return "";
+}
+
+std::string_view modifierName(Modifiers modifier) noexcept
+{
+    switch (modifier) {
+    case Shift: return "Shift";
+    case Ctrl: return "Ctrl";
+    case Alt: return "Alt";
+    case NoModifier: break;
+    }
+    return "";
+}
+
+std::string modifierNames(unsigned modifiers)
+{
+    std::string names;
+    for (const Modifiers modifier : kModifierOrder) {
+        if (modifiers & modifier)
+            names += (names.empty() ? "" : "+") + std::string(modifierName(modifier));
+    }
+    return names;
+}
+
+std::span<const ReportKeyRule> reportKeyRules() noexcept
+{
+    return kReportRules;
+}
+
+ReportAction reportKeyAction(ReportKey key, unsigned modifiers) noexcept
+{
+    const auto found = std::find_if(std::begin(kReportRules), std::end(kReportRules), [&](const ReportKeyRule& r) {
+        return r.key == key && r.modifiers == modifiers;
+    });
+    return found == std::end(kReportRules) ? ReportAction::Toolkit : found->action;
+}
+
+std::string_view reportKeyName(ReportKey key) noexcept
+{
+    switch (key) {
+    case ReportKey::C: return "C";
+    case ReportKey::Insert: return "Insert";
+    case ReportKey::Enter: return "Enter";
+    case ReportKey::Escape: return "Escape";
+    }
+    return "";
+}
+
+std::string_view reportActionName(ReportAction action) noexcept
+{
+    switch (action) {
+    case ReportAction::Copy: return "Copy";
+    case ReportAction::Close: return "Close";
+    case ReportAction::Toolkit: return "Toolkit";
     }
     return "";
 }

@@ -9,11 +9,16 @@
 // caret. A field the keyboard brings the focus to selects its whole text. The window's first
 // focus is the first control in tab order; after an error report, and when the window is
 // activated again, the focus goes back to the control that had it.
+//
+// An error report's box has one button, which holds the focus: Enter and Escape close the box
+// as the button does, Ctrl+C and Ctrl+Insert copy (a selection of its text what that stands
+// for, else the whole box: report_text.h); every other key is the toolkit's.
 #pragma once
 
 #include "ui/form1_description.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -57,8 +62,37 @@ enum class FocusReason { Keyboard, Mouse, Program, Reactivation };
 // Whether a control that gets the focus so selects its whole text.
 bool selectsAllOnFocus(ControlKind kind, FocusReason reason) noexcept;
 
-// Names for dumps and test tables ("Tab", "Shift+Tab", "FocusNext", …).
+// Names for dumps, test tables and the page's rules ("Tab", "Shift", "FocusNext", …).
 std::string_view keyName(Key key) noexcept;
 std::string_view actionName(KeyAction action) noexcept;
+
+// Each modifier alone, in the order their names are written.
+inline constexpr Modifiers kModifierOrder[] = {Shift, Ctrl, Alt};
+std::string_view modifierName(Modifiers modifier) noexcept;
+// The names of the held modifiers in that order, joined by "+" ("Shift+Ctrl"); empty for none.
+std::string modifierNames(unsigned modifiers);
+
+// The error report's box.
+enum class ReportKey { C, Insert, Enter, Escape };
+
+enum class ReportAction {
+    Copy,     // copy as the box copies (a selection, else the whole box)
+    Close,    // what its button does
+    Toolkit,  // the box's own handling
+};
+
+struct ReportKeyRule {
+    ReportKey key;
+    unsigned modifiers;
+    ReportAction action;
+};
+
+std::span<const ReportKeyRule> reportKeyRules() noexcept;
+
+// What `key` with `modifiers` held does in an open report box.
+ReportAction reportKeyAction(ReportKey key, unsigned modifiers) noexcept;
+
+std::string_view reportKeyName(ReportKey key) noexcept;
+std::string_view reportActionName(ReportAction action) noexcept;
 
 }  // namespace ui

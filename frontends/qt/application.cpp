@@ -3,6 +3,7 @@
 
 #include "frontends/qt/report_box.h"
 #include "frontends/qt/toolkit_start.h"
+#include "ui/form1_description.h"
 #include "ui/format_settings.h"
 #include "frontends/qt/error_hook.h"
 #include "ui/title_rule.h"
@@ -14,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 
 TApplication* Application = nullptr;
 
@@ -73,9 +75,13 @@ void TApplication::Initialize()
     if (qtTexts_.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&qtTexts_);
 
-    // The window's font is not installed on Linux; DejaVu Sans is on every Debian desktop and,
-    // at the same pixel size, keeps every caption inside its control.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    // The window's font is not installed on Linux.
+    const ui::FormDescription& form = ui::form1Description();
+    QStringList standIns;
+    for (const std::string_view font : ui::standInFonts(form))
+        standIns << QString::fromUtf8(font.data(), static_cast<qsizetype>(font.size()));
+    QFont::insertSubstitutions(QString::fromUtf8(form.fontName.data(), static_cast<qsizetype>(form.fontName.size())),
+                               standIns);
 
     // Before any window exists, so the first calculation already reads and writes the user's
     // mark; the same function as rechner-eval's, so the two programs always agree.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/qt/report_box.h"
 
+#include "ui/keyboard.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -18,6 +21,28 @@ namespace {
 
 // Qt's label breaks a line only at a break opportunity.
 constexpr char16_t breakOpportunity = u'\u200B';  // zero-width space
+
+// What a key does in the box by the report's rules.
+ui::ReportAction reportAction(const QKeyEvent* event)
+{
+    ui::ReportKey key;
+    switch (event->key()) {
+    case Qt::Key_C: key = ui::ReportKey::C; break;
+    case Qt::Key_Insert: key = ui::ReportKey::Insert; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = ui::ReportKey::Enter; break;
+    case Qt::Key_Escape: key = ui::ReportKey::Escape; break;
+    default: return ui::ReportAction::Toolkit;
+    }
+    // The keypad's keys are the same keys; a modifier the rules do not know makes another one.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (held & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return ui::ReportAction::Toolkit;
+    const unsigned modifiers = (held & Qt::ShiftModifier ? ui::Shift : 0u)
+                               | (held & Qt::ControlModifier ? ui::Ctrl : 0u)
+                               | (held & Qt::AltModifier ? ui::Alt : 0u);
+    return ui::reportKeyAction(key, modifiers);
+}
 
 }  // namespace
 
@@ -87,10 +112,19 @@ QString TErrorReport::selectedText(const QLabel* label) const
 
 void TErrorReport::keyPressEvent(QKeyEvent* event)
 {
-    // Qt offers this only on Windows.
-    if (event == QKeySequence::Copy) {
+    // The keys the focused OK button leaves to the box (it clicks itself on Enter).
+    switch (reportAction(event)) {
+    case ui::ReportAction::Copy:
         QGuiApplication::clipboard()->setText(copiedText());
         return;
+    case ui::ReportAction::Close:
+        if (QAbstractButton* ok = button(QMessageBox::Ok)) {
+            ok->click();
+            return;
+        }
+        break;
+    case ui::ReportAction::Toolkit:
+        break;
     }
     QMessageBox::keyPressEvent(event);
 }
@@ -105,7 +139,7 @@ bool TErrorReport::eventFilter(QObject* watched, QEvent* event)
     QClipboard* clipboard = QGuiApplication::clipboard();
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event) == QKeySequence::Copy && label->hasSelectedText()) {
+        if (reportAction(static_cast<QKeyEvent*>(event)) == ui::ReportAction::Copy && label->hasSelectedText()) {
             clipboard->setText(selectedText(label));
             return true;
         }

@@ -4,18 +4,21 @@
 //   form1-page TEMPLATE INDEX_HTML STYLE_TEMPLATE STYLE FORM1_JSON
 //
 // index.html is TEMPLATE with the form's markup in place of @FORM1@, the application's title in
-// place of @TITLE@ and the rules the page realises (the keyboard table, the line breaks a field
-// cuts at) in place of @RULES@. The style is STYLE_TEMPLATE with the places and sizes of the
+// place of @TITLE@, the report's button caption in place of @REPORT_BUTTON@ and the rules the page
+// realises (the keyboard and focus tables, the report box's keys, the line breaks a field cuts
+// at) in place of @RULES@. The style is STYLE_TEMPLATE with the places and sizes of the
 // window and its controls in place of @FORM1@, and the viewport the window fits in, as a media
 // query, in place of @FITS@: where it fits, the page shows the window as described; where it
 // does not (a phone, a high zoom), one column in tab order. form1.json is the description as the
 // page's test reads it, with each control's accessible name and the keyboard table. The markup
 // lists the controls in tab order, each label just before the field it names, so that the
 // keyboard and a screen reader meet them in the order the window has them, with no tabindex.
+#include "calc/json_text.h"
 #include "ui/accessibility.h"
 #include "ui/first_line.h"
 #include "ui/form1_description.h"
 #include "ui/keyboard.h"
+#include "ui/report_text.h"
 #include "ui/title_rule.h"
 
 #include <algorithm>
@@ -50,22 +53,9 @@ std::string escapedHtml(std::string_view text)
 
 std::string escapedJson(std::string_view text)
 {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
+    std::string out;
+    calc::appendJsonString(out, text);
+    return out;
 }
 
 void appendControl(std::string& html, const ui::FormDescription& form, const ui::ControlDescription& c)
@@ -103,24 +93,8 @@ void appendControl(std::string& html, const ui::FormDescription& form, const ui:
 std::string formMarkup(const ui::FormDescription& form)
 {
     std::string html;
-    const auto labelsOf = [&](std::string_view name) {
-        for (const ui::ControlDescription& c : form.controls) {
-            if (c.kind == ui::ControlKind::Label && c.labelFor == name)
-                appendControl(html, form, c);
-        }
-    };
-    for (const ui::ControlDescription* c : ui::tabOrder(form)) {
-        labelsOf(c->name);
+    for (const ui::ControlDescription* c : ui::readingOrder(form))
         appendControl(html, form, *c);
-    }
-    // What the keyboard never reaches and no label names is shown all the same.
-    for (const ui::ControlDescription& c : form.controls) {
-        const bool labelOfAField = c.kind == ui::ControlKind::Label && !c.labelFor.empty()
-                                   && ui::findControl(form, c.labelFor) != nullptr
-                                   && ui::findControl(form, c.labelFor)->tabOrder >= 0;
-        if (c.tabOrder < 0 && !labelOfAField)
-            appendControl(html, form, c);
-    }
     return html;
 }
 
@@ -162,16 +136,23 @@ std::string formPlaces(const ui::FormDescription& form)
 
 std::string fontFamily(const ui::FormDescription& form)
 {
-    return "\"" + std::string(form.fontName) + "\", \"Microsoft Sans Serif\", Tahoma, \"DejaVu Sans\", sans-serif";
+    std::string family = "\"" + std::string(form.fontName) + "\"";
+    for (const std::string_view font : ui::standInFonts(form))
+        family += ", \"" + std::string(font) + "\"";
+    return family + ", sans-serif";
+}
+
+std::string quoted(std::string_view name)
+{
+    return "\"" + std::string(name) + "\"";
 }
 
 std::string modifiersJson(unsigned modifiers)
 {
     std::string json = "[";
-    const std::pair<unsigned, const char*> names[] = {{ui::Shift, "Shift"}, {ui::Ctrl, "Ctrl"}, {ui::Alt, "Alt"}};
-    for (const auto& [bit, name] : names) {
-        if (modifiers & bit)
-            json += std::string(json.size() > 1 ? "," : "") + "\"" + name + "\"";
+    for (const ui::Modifiers modifier : ui::kModifierOrder) {
+        if (modifiers & modifier)
+            json += (json.size() > 1 ? "," : "") + quoted(ui::modifierName(modifier));
     }
     return json + "]";
 }
@@ -181,23 +162,73 @@ std::string keyboardJson()
 {
     std::string json = "[";
     for (const ui::KeyRule& rule : ui::keyboardRules()) {
-        json += std::string(json.size() > 1 ? ",\n" : "\n") + "{\"kind\":\"" + std::string(ui::kindName(rule.kind))
-                + "\",\"key\":\"" + std::string(ui::keyName(rule.key)) + "\",\"modifiers\":"
-                + modifiersJson(rule.modifiers) + ",\"action\":\"" + std::string(ui::actionName(rule.action)) + "\"}";
+        json += std::string(json.size() > 1 ? ",\n" : "\n") + "{\"kind\":" + quoted(ui::kindName(rule.kind))
+                + ",\"key\":" + quoted(ui::keyName(rule.key)) + ",\"modifiers\":" + modifiersJson(rule.modifiers)
+                + ",\"action\":" + quoted(ui::actionName(rule.action)) + "}";
+    }
+    return json + "\n]";
+}
+
+// Where the focus goes from each control the keyboard reaches, in tab order, and the kind the
+// keyboard table knows it by.
+std::string focusJson(const ui::FormDescription& form)
+{
+    std::string json = "[";
+    for (const ui::ControlDescription* c : ui::tabOrder(form)) {
+        json += std::string(json.size() > 1 ? ",\n" : "\n") + "{\"name\":" + quoted(c->name)
+                + ",\"kind\":" + quoted(ui::kindName(c->kind));
+        for (const ui::KeyAction action : {ui::KeyAction::FocusNext, ui::KeyAction::FocusPrevious})
+            json += "," + quoted(ui::actionName(action)) + ":" + quoted(ui::focusAfter(form, *c, action).name);
+        json += "}";
+    }
+    return json + "\n]";
+}
+
+// The kinds of control and the ways of getting the focus on which a control selects its text.
+std::string selectsAllJson()
+{
+    using enum ui::FocusReason;
+    const std::pair<ui::FocusReason, const char*> reasons[] = {
+        {Keyboard, "Keyboard"}, {Mouse, "Mouse"}, {Program, "Program"}, {Reactivation, "Reactivation"}};
+    std::string json = "[";
+    for (const ui::ControlKind kind : {ui::ControlKind::Label, ui::ControlKind::Edit, ui::ControlKind::Button}) {
+        for (const auto& [reason, name] : reasons) {
+            if (ui::selectsAllOnFocus(kind, reason))
+                json += (json.size() > 1 ? "," : "") + std::string("{\"kind\":") + quoted(ui::kindName(kind))
+                        + ",\"reason\":" + quoted(name) + "}";
+        }
+    }
+    return json + "]";
+}
+
+// The report box's keys, one row per rule.
+std::string reportKeysJson()
+{
+    std::string json = "[";
+    for (const ui::ReportKeyRule& rule : ui::reportKeyRules()) {
+        json += std::string(json.size() > 1 ? ",\n" : "\n") + "{\"key\":" + quoted(ui::reportKeyName(rule.key))
+                + ",\"modifiers\":" + modifiersJson(rule.modifiers)
+                + ",\"action\":" + quoted(ui::reportActionName(rule.action)) + "}";
     }
     return json + "\n]";
 }
 
 // The rules the page realises without the core, so that they hold while it loads and if it
-// cannot: the keyboard's, and which UTF-16 units end a field's line.
-std::string rulesJson()
+// cannot: the keyboard's and the focus's, the report box's keys, and which UTF-16 units end a
+// field's line.
+std::string rulesJson(const ui::FormDescription& form)
 {
     std::string lineBreaks;
     for (unsigned unit = 0; unit <= 0xffff; ++unit) {
         if (ui::isLineBreak(static_cast<char16_t>(unit)))
             lineBreaks += (lineBreaks.empty() ? "" : ",") + std::to_string(unit);
     }
-    return "{\"keyboard\":" + keyboardJson() + ",\n\"lineBreaks\":[" + lineBreaks + "]}";
+    std::string modifiers;
+    for (const ui::Modifiers modifier : ui::kModifierOrder)
+        modifiers += (modifiers.empty() ? "" : ",") + quoted(ui::modifierName(modifier));
+    return "{\"modifiers\":[" + modifiers + "],\n\"keyboard\":" + keyboardJson() + ",\n\"focus\":" + focusJson(form) + ",\n\"firstFocus\":"
+           + quoted(ui::firstFocus(form).name) + ",\n\"selectsAll\":" + selectsAllJson()
+           + ",\n\"reportKeys\":" + reportKeysJson() + ",\n\"lineBreaks\":[" + lineBreaks + "]}";
 }
 
 std::string formJson(const ui::FormDescription& form, std::string_view title)
@@ -277,7 +308,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: form1-page TEMPLATE INDEX_HTML STYLE_TEMPLATE STYLE FORM1_JSON\n";
         return 2;
     }
-    const std::optional<std::string> page = readTemplate(argv[1], {"@FORM1@", "@TITLE@", "@RULES@"});
+    const std::optional<std::string> page = readTemplate(argv[1], {"@FORM1@", "@TITLE@", "@RULES@", "@REPORT_BUTTON@"});
     const std::optional<std::string> style = readTemplate(argv[3], {"@FORM1@", "@FITS@", "@FONT@"});
     if (!page || !style)
         return 1;
@@ -298,7 +329,8 @@ int main(int argc, char** argv)
     html = replacedAll(html, "@TITLE@", escapedHtml(title));
     html = replaced(html, "@CAPTION@", escapedHtml(form.caption));
     // A data block: the policy runs no script of the page's own text, and this is none.
-    html = replaced(html, "@RULES@", rulesJson());
+    html = replaced(html, "@RULES@", rulesJson(form));
+    html = replaced(html, "@REPORT_BUTTON@", escapedHtml(ui::utf8FromUtf16(ui::kReportButton)));
     std::string css = replaced(*style, "@FORM1@", formPlaces(form));
     css = replacedAll(css, "@FITS@", fitsQuery(form));
     css = replaced(css, "@FONT@", fontFamily(form));

@@ -14,13 +14,13 @@
   const reportMessage = byId('report-message');
   const reportOk = byId('report-ok');
   const announcement = byId('announcement');
-  // The markup lists the controls in tab order.
-  const tabStops = Array.from(controls.querySelectorAll('input, button'));
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
 
   // The rules the page realises without the core, written into it at build time.
   const rules = JSON.parse(byId('rules').textContent);
+  // Where the focus goes from each control the keyboard reaches, by its id.
+  const focusRules = new Map(rules.focus.map((row) => [row.name, row]));
 
   let core = null;
   let coreFailed = false;
@@ -218,10 +218,16 @@
     event.preventDefault();
     event.clipboardData.setData('text/plain', fromCore16(core._rechner_copied(), size));
   });
-  // Escape closes a modal dialog by itself; Enter closes the report as well, wherever the focus
-  // went while it is open (a click on its text leaves it on no control).
+  // The report's keys, wherever the focus went while it is open (a click on its text leaves it on
+  // no control). A Close key does what OK does; a Copy key is left to the browser, whose copy
+  // comes to the handler above.
+  const REPORT_KEYS = { c: 'C', C: 'C', Insert: 'Insert', Enter: 'Enter', Escape: 'Escape' };
   document.addEventListener('keydown', (event) => {
-    if (report.open && event.key === 'Enter' && event.target !== reportOk) {
+    if (!report.open || event.metaKey) return;
+    const key = REPORT_KEYS[event.key];
+    const held = heldModifiers(event);
+    const rule = rules.reportKeys.find((r) => r.key === key && r.modifiers.join('+') === held);
+    if (rule && rule.action === 'Close') {
       event.preventDefault();
       closeReport();
     }
@@ -233,44 +239,55 @@
 
   // --- The keyboard --------------------------------------------------------------------------
 
-  // A field selects all of its text when the keyboard brings the focus, not the mouse.
+  // The modifiers held, named and ordered as the rules name them ("Shift+Ctrl").
+  function heldModifiers(event) {
+    const held = { Shift: event.shiftKey, Ctrl: event.ctrlKey, Alt: event.altKey };
+    return rules.modifiers.filter((name) => held[name]).join('+');
+  }
+
+  // Whether a control selects all of its text depends on what brought the focus: the keyboard
+  // or the mouse.
   let byKeyboard = true;
   document.addEventListener('keydown', () => { byKeyboard = true; }, true);
   document.addEventListener('pointerdown', () => { byKeyboard = false; }, true);
   controls.addEventListener('focusin', (event) => {
-    if (byKeyboard && event.target instanceof HTMLInputElement) event.target.select();
+    const reason = byKeyboard ? 'Keyboard' : 'Mouse';
+    const kind = focusRules.get(event.target.id)?.kind;
+    if (rules.selectsAll.some((r) => r.kind === kind && r.reason === reason)) event.target.select();
   });
 
   // The keyboard table: what a key does on a control of each kind; a key no row names is the
   // control's own (typing, the caret). A Click is the button's own activation by Enter and Space.
   const KEYS = { Tab: 'Tab', Enter: 'Enter', ' ': 'Space', Escape: 'Escape',
     ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
-  const kindOf = (element) => (element instanceof HTMLButtonElement ? 'button' : 'edit');
   // WebKitGTK reports Shift+Tab with the key "Unidentified"; its code is still "Tab".
   const keyOf = (event) => KEYS[event.key] ?? (event.code === 'Tab' ? 'Tab' : undefined);
-  function keyAction(event) {
+  function keyAction(event, kind) {
     const key = keyOf(event);
     if (!key || event.metaKey) return 'Toolkit';
-    const held = [event.shiftKey && 'Shift', event.ctrlKey && 'Ctrl', event.altKey && 'Alt'].filter(Boolean).join('+');
-    const rule = rules.keyboard.find((r) => r.kind === kindOf(event.target) && r.key === key && r.modifiers.join('+') === held);
+    const held = heldModifiers(event);
+    const rule = rules.keyboard.find((r) => r.kind === kind && r.key === key && r.modifiers.join('+') === held);
     return rule ? rule.action : 'Toolkit';
   }
   // In another page's frame, Tab at either end leaves the frame for the host page's controls.
   const framed = window.self !== window.top;
 
   controls.addEventListener('keydown', (event) => {
-    const at = tabStops.indexOf(event.target);
-    if (at < 0) return;
-    const action = keyAction(event);
+    const from = focusRules.get(event.target.id);
+    if (!from) return;
+    const action = keyAction(event, from.kind);
     if (action === 'Nothing') {
       // Enter or Space with Shift, Ctrl or Alt would otherwise still click a button.
       event.preventDefault();
     } else if (action === 'FocusNext' || action === 'FocusPrevious') {
-      const step = action === 'FocusNext' ? 1 : -1;
-      const leaves = at + step < 0 || at + step >= tabStops.length;
+      const to = from[action];
+      // Going round from the last control to the first, or back from the first to the last.
+      const order = rules.focus.indexOf(from);
+      const at = rules.focus.findIndex((row) => row.name === to);
+      const leaves = action === 'FocusNext' ? at <= order : at >= order;
       if (framed && leaves && keyOf(event) === 'Tab') return;
       event.preventDefault();
-      tabStops[(at + step + tabStops.length) % tabStops.length].focus();
+      byId(to).focus();
     }
   });
 
@@ -306,7 +323,7 @@
   }
 
   // A guest in another page's frame takes no focus of its own accord.
-  if (!framed) tabStops[0].focus();
+  if (!framed) byId(rules.firstFocus).focus();
 
   // Offline after the first visit.
   // Once the page has loaded, so that the worker finds its files in the browser's cache.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "frontends/win32/report_box.h"
 
+#include "ui/first_line.h"
+#include "ui/keyboard.h"
 #include "ui/report_text.h"
 #include "frontends/win32/controls.h"
 
@@ -15,11 +17,6 @@ namespace {
 const wchar_t* wide(std::u16string_view text)
 {
     return reinterpret_cast<const wchar_t*>(text.data());
-}
-
-bool endsLine(char16_t c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
 }
 
 struct Line {
@@ -40,7 +37,7 @@ std::vector<Line> layOut(HDC dc, const ui::ShownReport& shown, int width)
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
-        while (end < text.size() && !endsLine(text[end]))
+        while (end < text.size() && !ui::isLineBreak(text[end]))
             ++end;
         const int count = static_cast<int>(end - start);
         int fit = count;
@@ -142,17 +139,43 @@ void copyReport(HWND box)
         copyToClipboard(box, ui::copiedReport(current->caption, current->whole, ui::kReportButton));
 }
 
-bool isCopyKey(WPARAM key)
+// What a key pressed now does in the box.
+ui::ReportAction reportAction(WPARAM key)
 {
-    return (key == 'C' || key == VK_INSERT) && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    ui::ReportKey reportKey;
+    switch (key) {
+    case 'C': reportKey = ui::ReportKey::C; break;
+    case VK_INSERT: reportKey = ui::ReportKey::Insert; break;
+    case VK_RETURN: reportKey = ui::ReportKey::Enter; break;
+    case VK_ESCAPE: reportKey = ui::ReportKey::Escape; break;
+    default: return ui::ReportAction::Toolkit;
+    }
+    const unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? ui::Shift : 0u)
+                               | (GetKeyState(VK_CONTROL) < 0 ? ui::Ctrl : 0u)
+                               | (GetKeyState(VK_MENU) < 0 ? ui::Alt : 0u);
+    return ui::reportKeyAction(reportKey, modifiers);
 }
 
-// The OK button holds the focus while the box is open, so the box's keys arrive there.
+// The OK button holds the focus while the box is open, so the box's keys arrive there. The keys
+// the box's rules name are the button's, not the dialog manager's.
 LRESULT CALLBACK buttonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_KEYDOWN && isCopyKey(wParam)) {
-        copyReport(GetParent(button));
-        return 0;
+    if (message == WM_GETDLGCODE && lParam) {
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        if (key->message == WM_KEYDOWN && reportAction(key->wParam) != ui::ReportAction::Toolkit)
+            return DLGC_WANTMESSAGE | CallWindowProcW(current->buttonProcedure, button, message, wParam, lParam);
+    }
+    if (message == WM_KEYDOWN) {
+        switch (reportAction(wParam)) {
+        case ui::ReportAction::Copy:
+            copyReport(GetParent(button));
+            return 0;
+        case ui::ReportAction::Close:
+            SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+            return 0;
+        case ui::ReportAction::Toolkit:
+            break;
+        }
     }
     if (message == WM_CHAR && wParam == 0x03)  // the Ctrl+C character, already handled
         return 0;
@@ -293,7 +316,7 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         copyReport(dialog);
         return TRUE;
     case WM_COMMAND:
-        // OK, Enter, Escape and the close button end the box.
+        // OK, the keys that close the box and the close button end it.
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             // Before the box goes, so the system gives the activation back to our window and
             // not to another program's.

@@ -128,19 +128,8 @@ void TForm::Build(const ui::FormDescription& description)
 
 void TForm::createControls()
 {
-    // Tab order is the order of the children; each label goes just before the field it names.
-    std::vector<const ui::ControlDescription*> order;
-    for (const ui::ControlDescription* stop : ui::tabOrder(*description_)) {
-        for (const ui::ControlDescription& c : description_->controls) {
-            if (c.kind == ui::ControlKind::Label && c.labelFor == stop->name)
-                order.push_back(&c);
-        }
-        order.push_back(stop);
-    }
-    for (const ui::ControlDescription& c : description_->controls) {
-        if (std::find(order.begin(), order.end(), &c) == order.end())
-            order.push_back(&c);
-    }
+    // Tab order is the order of the children.
+    const std::vector<const ui::ControlDescription*> order = ui::readingOrder(*description_);
 
     controls_.resize(description_->controls.size());
     for (const ui::ControlDescription* c : order) {
@@ -163,9 +152,7 @@ void TForm::createControls()
         // A field that no label names gets a label of no size with its name just before it: the
         // proxies' own rule (the static before a field in z-order names it) then gives its name
         // where annotations are missing, instead of a label further back ("x2=").
-        const bool labelled = std::any_of(description_->controls.begin(), description_->controls.end(),
-                                          [c](const ui::ControlDescription& l) { return l.labelFor == c->name; });
-        if (c->kind == ui::ControlKind::Edit && !labelled) {
+        if (c->kind == ui::ControlKind::Edit && !ui::labelOf(*description_, *c)) {
             CreateWindowExW(0, L"Static", win32::toWide(ui::accessibleName(*description_, *c)).c_str(),
                             WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, handle_,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kUnlabelledNameId)), instance(), nullptr);

@@ -30,21 +30,12 @@
 
 namespace {
 
-std::string modifierNames(unsigned modifiers)
-{
-    std::string names;
-    for (const auto& [bit, name] : {std::pair{ui::Shift, "Shift"}, {ui::Ctrl, "Ctrl"}, {ui::Alt, "Alt"}}) {
-        if (modifiers & bit)
-            names += (names.empty() ? "" : "+") + std::string(name);
-    }
-    return names.empty() ? "-" : names;
-}
-
 void writeKeyboard(const ui::FormDescription& form)
 {
     for (const ui::KeyRule& rule : ui::keyboardRules()) {
-        std::cout << "rule " << dumpKindName(rule.kind) << ' ' << ui::keyName(rule.key) << ' '
-                  << modifierNames(rule.modifiers) << ' ' << ui::actionName(rule.action) << '\n';
+        std::cout << "rule " << ui::kindName(rule.kind) << ' ' << ui::keyName(rule.key) << ' '
+                  << (rule.modifiers ? ui::modifierNames(rule.modifiers) : "-") << ' '
+                  << ui::actionName(rule.action) << '\n';
     }
     std::cout << "first-focus " << ui::firstFocus(form).name << '\n';
     for (const ui::ControlDescription* c : ui::tabOrder(form)) {
@@ -55,7 +46,7 @@ void writeKeyboard(const ui::FormDescription& form)
     for (const ui::ControlKind kind : {ui::ControlKind::Label, ui::ControlKind::Edit, ui::ControlKind::Button}) {
         for (const auto& [reason, name] :
              {std::pair{Keyboard, "Keyboard"}, {Mouse, "Mouse"}, {Program, "Program"}, {Reactivation, "Reactivation"}}) {
-            std::cout << "selects-all " << dumpKindName(kind) << ' ' << name << ' '
+            std::cout << "selects-all " << ui::kindName(kind) << ' ' << name << ' '
                       << (ui::selectsAllOnFocus(kind, reason) ? "yes" : "no") << '\n';
         }
     }
@@ -100,7 +91,7 @@ int main(int argc, char* argv[])
         const auto at = std::find(order.begin(), order.end(), &c);
         // Fields start empty; labels and buttons show their caption.
         const std::string_view text = c.kind == ui::ControlKind::Edit ? std::string_view() : c.caption;
-        controls.push_back({std::string(c.name), dumpKindName(c.kind), ui::scaledBounds(form, c.bounds, dpi, textHeight),
+        controls.push_back({std::string(c.name), ui::kindName(c.kind), ui::scaledBounds(form, c.bounds, dpi, textHeight),
                             at == order.end() ? -1 : static_cast<int>(at - order.begin()),
                             c.kind == ui::ControlKind::Edit && c.readOnly, std::string(text),
                             std::string(ui::accessibleName(form, c)), std::string(c.accessibleDescription)});

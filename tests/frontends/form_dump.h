@@ -5,7 +5,8 @@
 //   form Form1 LEFT TOP WIDTH HEIGHT "CAPTION"                        the outer window
 //   control NAME KIND LEFT TOP WIDTH HEIGHT TAB READ-ONLY "TEXT" "ACCESSIBLE-NAME" "ACCESSIBLE-DESCRIPTION"
 //
-// one control line per control, fields separated by one space. KIND is Label, Edit or Button;
+// one control line per control, fields separated by one space. KIND is Label, Edit or Button
+// (ui::kindName);
 // places are in the client area. A label sizes itself to its text in the font the toolkit has
 // (as the platform's labels do), so its size is written "auto". TAB is the control's place in
 // the keyboard's order ("-" for none); READ-ONLY is "read-only" for a field the user cannot
@@ -39,16 +40,6 @@ struct RealisedControl {
     std::string accessibleDescription = {};
 };
 
-inline std::string_view dumpKindName(ui::ControlKind kind)
-{
-    switch (kind) {
-    case ui::ControlKind::Label: return "Label";
-    case ui::ControlKind::Edit: return "Edit";
-    case ui::ControlKind::Button: return "Button";
-    }
-    return "?";
-}
-
 // A text in the dump's quotes.
 inline std::string dumpQuoted(std::string_view text)
 {
@@ -73,7 +64,7 @@ inline void writeFormDump(std::ostream& out, std::string_view name, ui::Bounds o
     for (const RealisedControl& c : controls) {
         std::ostringstream line;
         line << "control " << c.name << ' ' << c.kind << ' ' << c.bounds.left << ' ' << c.bounds.top << ' ';
-        if (c.kind == "Label")
+        if (c.kind == ui::kindName(ui::ControlKind::Label))
             line << "auto auto ";
         else
             line << c.bounds.width << ' ' << c.bounds.height << ' ';

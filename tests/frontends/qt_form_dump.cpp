@@ -47,14 +47,14 @@ int main(int argc, char* argv[])
         std::string text;
         bool readOnly = false;
         if (auto* label = qobject_cast<QLabel*>(w)) {
-            kind = "Label";
+            kind = ui::kindName(ui::ControlKind::Label);
             text = label->text().toStdString();
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            kind = "Edit";
+            kind = ui::kindName(ui::ControlKind::Edit);
             text = edit->text().toStdString();
             readOnly = edit->isReadOnly();
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            kind = "Button";
+            kind = ui::kindName(ui::ControlKind::Button);
             text = button->text().toStdString();
         } else {
             continue;

@@ -173,11 +173,11 @@ async function checkForm(page) {
     })()`);
     const b = c.bounds;
     same(JSON.stringify(seen.rect), JSON.stringify([b.left, b.top, b.width, b.height]), `${c.name}: place and size`);
-    same(seen.tag, { label: 'LABEL', edit: 'INPUT', button: 'BUTTON' }[c.kind], `${c.name}: kind`);
+    same(seen.tag, { Label: 'LABEL', Edit: 'INPUT', Button: 'BUTTON' }[c.kind], `${c.name}: kind`);
     same(seen.text, c.caption, `${c.name}: caption`);
     same(seen.readOnly, c.readOnly, `${c.name}: read-only`);
     check(!seen.cut, `${c.name}: the caption is whole, with whichever font the system has`);
-    if (c.kind === 'label') same(seen.labelFor, c.labelFor, `${c.name}: names its field`);
+    if (c.kind === 'Label') same(seen.labelFor, c.labelFor, `${c.name}: names its field`);
   }
 
   // Accessible names and descriptions as the browser gives them to assistive technology.
@@ -191,7 +191,7 @@ async function checkForm(page) {
     if (node.backendDOMNodeId === undefined) continue;
     byDomId.set(node.backendDOMNodeId, node);
   }
-  for (const c of form.controls.filter((control) => control.kind !== 'label')) {
+  for (const c of form.controls.filter((control) => control.kind !== 'Label')) {
     const { node } = await page.send('DOM.describeNode', {
       objectId: (await page.send('Runtime.evaluate', { expression: `document.getElementById(${JSON.stringify(c.name)})` })).result.objectId,
     });
@@ -201,8 +201,8 @@ async function checkForm(page) {
     same(c.spokenName, c.accessibleName || (label ? label.caption : c.caption), `${c.name}: the description's name`);
     same(ax?.name?.value, c.spokenName, `${c.name}: accessible name`);
     same(ax?.description?.value ?? '', c.accessibleDescription, `${c.name}: accessible description`);
-    same(ax?.role?.value, c.kind === 'button' ? 'button' : 'textbox', `${c.name}: role`);
-    if (c.kind === 'edit') {
+    same(ax?.role?.value, c.kind === 'Button' ? 'button' : 'textbox', `${c.name}: role`);
+    if (c.kind === 'Edit') {
       same(!!ax?.properties?.some((p) => p.name === 'readonly' && p.value.value === true), c.readOnly,
         `${c.name}: read-only to assistive technology`);
     }
@@ -375,7 +375,7 @@ async function checkReportOnScreen(page, what) {
 // fields and the output afterwards as the row's action says.
 async function checkKeyboardTable(page) {
   const order = form.controls.filter((c) => c.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder).map((c) => c.name);
-  const onKind = { edit: 'edtX2', button: 'btnMal' };
+  const onKind = { Edit: 'edtX2', Button: 'btnMal' };
   const MODIFIER = { Shift: SHIFT, Ctrl: CTRL, Alt: ALT };
   const KEY = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown' };
   check(form.keyboard.length > 0, 'the description has a keyboard table');
@@ -397,7 +397,7 @@ async function checkKeyboardTable(page) {
     same(await focused(page), expected, `${what}: the focus`);
     same(await value(page, 'edtAusgabe'), row.action === 'Click' ? '6,00' : '', `${what}: the output`);
     same(`${await value(page, 'edtX1')} ${await value(page, 'edtX2')}`, '2 3', `${what}: the fields`);
-    if (row.action === 'Toolkit' && row.kind === 'edit') {
+    if (row.action === 'Toolkit' && row.kind === 'Edit') {
       same(await page.evaluate('document.getElementById("edtX2").selectionStart'), row.key === 'Left' ? 0 : 1,
         `${what}: the caret moves`);
     }
@@ -470,7 +470,7 @@ async function checkNarrow(page) {
       const p = at[c.name];
       check(p.left >= 0 && p.right <= seen.width, `${view.name}: ${c.name} within the screen's width`, JSON.stringify(p));
       check(p.font >= 16, `${view.name}: ${c.name}'s text at least 16 px`, `${p.font} px`);
-      if (c.kind !== 'label') check(p.height >= 44, `${view.name}: ${c.name} at least 44 px high`, `${p.height} px`);
+      if (c.kind !== 'Label') check(p.height >= 44, `${view.name}: ${c.name} at least 44 px high`, `${p.height} px`);
       check(!p.cut, `${view.name}: ${c.name}'s caption whole`);
     }
     // One column in tab order, the output last; a label on its field's line, before it.
@@ -483,7 +483,7 @@ async function checkNarrow(page) {
         `${JSON.stringify(l)} ${JSON.stringify(f)}`);
     }
     // A tap where a button is seen lands on it.
-    for (const c of form.controls.filter((control) => control.kind === 'button')) {
+    for (const c of form.controls.filter((control) => control.kind === 'Button')) {
       await page.evaluate(`document.getElementById(${JSON.stringify(c.name)}).scrollIntoView({ block: 'center' })`);
       const { x, y } = await page.centreOf(`#${c.name}`);
       same(await page.evaluate(`document.elementFromPoint(${x}, ${y})?.id`), c.name, `${view.name}: a tap at ${c.name}'s centre`);

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,42 @@ TEST(Form1Description, TabOrderRunsFromZeroWithoutGapsAndLeavesOutTheLabels)
     EXPECT_EQ(ordered.back()->name, "edtAusgabe");
     for (const ui::ControlDescription& c : form().controls)
         EXPECT_EQ(c.kind == ControlKind::Label, c.tabOrder < 0) << c.name;
+}
+
+std::vector<std::string_view> names(const std::vector<const ui::ControlDescription*>& controls)
+{
+    std::vector<std::string_view> result;
+    for (const ui::ControlDescription* c : controls)
+        result.push_back(c->name);
+    return result;
+}
+
+TEST(Form1Description, EachLabelComesJustBeforeItsFieldInReadingOrder)
+{
+    EXPECT_EQ(names(ui::readingOrder(form())),
+              (std::vector<std::string_view>{"lblX1", "edtX1", "lblX2", "edtX2", "btnPlus", "btnMinus", "btnMal",
+                                             "btnGeteilt", "btnDivision", "btnRest", "edtAusgabe"}));
+    EXPECT_EQ(ui::labelOf(form(), *ui::findControl(form(), "edtX2")), ui::findControl(form(), "lblX2"));
+    EXPECT_EQ(ui::labelOf(form(), *ui::findControl(form(), "edtAusgabe")), nullptr);
+    EXPECT_EQ(ui::labelOf(form(), *ui::findControl(form(), "lblX1")), nullptr);
+}
+
+TEST(Form1Description, WhatTheKeyboardNeverReachesComesLastInReadingOrder)
+{
+    // Created out of tab order, with a label of a field the keyboard never reaches and one that
+    // names nothing.
+    const ui::ControlDescription controls[] = {
+        {"lblHidden", ControlKind::Label, {}, "h", -1, false, "", "", "edtHidden", ""},
+        {"edtB", ControlKind::Edit, {}, "", 1, false, "", "", "", ""},
+        {"lblFree", ControlKind::Label, {}, "f", -1, false, "", "", "", ""},
+        {"lblB", ControlKind::Label, {}, "b", -1, false, "", "", "edtB", ""},
+        {"edtHidden", ControlKind::Edit, {}, "", -1, false, "", "", "", ""},
+        {"btnA", ControlKind::Button, {}, "a", 0, false, "", "", "", ""},
+    };
+    ui::FormDescription small = form();
+    small.controls = controls;
+    EXPECT_EQ(names(ui::readingOrder(small)),
+              (std::vector<std::string_view>{"btnA", "lblB", "edtB", "lblHidden", "lblFree", "edtHidden"}));
 }
 
 TEST(Form1Description, EveryHandlerBelongsToExactlyOneButton)

@@ -96,6 +96,49 @@ TEST(Keyboard, OnlyAFieldReachedByTheKeyboardSelectsAll)
     }
 }
 
+TEST(Keyboard, TheReportBoxCopiesAndClosesOnlyByItsKeys)
+{
+    using ui::ReportAction;
+    using ui::ReportKey;
+    const struct {
+        ReportKey key;
+        unsigned modifiers;
+        ReportAction action;
+    } cases[] = {
+        {ReportKey::C, ui::Ctrl, ReportAction::Copy},
+        {ReportKey::Insert, ui::Ctrl, ReportAction::Copy},
+        {ReportKey::C, ui::NoModifier, ReportAction::Toolkit},
+        {ReportKey::C, ui::Ctrl | ui::Shift, ReportAction::Toolkit},
+        {ReportKey::C, ui::Ctrl | ui::Alt, ReportAction::Toolkit},
+        {ReportKey::Insert, ui::Shift, ReportAction::Toolkit},
+        {ReportKey::Enter, ui::NoModifier, ReportAction::Close},
+        {ReportKey::Escape, ui::NoModifier, ReportAction::Close},
+        {ReportKey::Enter, ui::Ctrl, ReportAction::Toolkit},
+        {ReportKey::Escape, ui::Shift, ReportAction::Toolkit},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::reportKeyAction(c.key, c.modifiers), c.action)
+            << ui::reportKeyName(c.key) << " with " << ui::modifierNames(c.modifiers);
+    }
+    std::set<std::pair<ReportKey, unsigned>> seen;
+    for (const ui::ReportKeyRule& r : ui::reportKeyRules())
+        EXPECT_TRUE(seen.insert({r.key, r.modifiers}).second) << ui::reportKeyName(r.key);
+}
+
+TEST(Keyboard, ModifiersAreNamedInOneOrder)
+{
+    const struct {
+        unsigned modifiers;
+        const char* names;
+    } cases[] = {
+        {ui::NoModifier, ""},          {ui::Shift, "Shift"},
+        {ui::Alt | ui::Ctrl, "Ctrl+Alt"}, {ui::Ctrl | ui::Shift, "Shift+Ctrl"},
+        {ui::Alt | ui::Shift | ui::Ctrl, "Shift+Ctrl+Alt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::modifierNames(c.modifiers), c.names) << c.modifiers;
+}
+
 TEST(Accessibility, EveryControlHasItsName)
 {
     const struct {

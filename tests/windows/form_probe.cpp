@@ -135,11 +135,11 @@ std::string_view kindOf(HWND control)
 {
     const std::wstring name = classOf(control);
     if (lstrcmpiW(name.c_str(), L"Edit") == 0)
-        return "Edit";
+        return ui::kindName(ui::ControlKind::Edit);
     if (lstrcmpiW(name.c_str(), L"Button") == 0)
-        return "Button";
+        return ui::kindName(ui::ControlKind::Button);
     if (lstrcmpiW(name.c_str(), L"Static") == 0)
-        return "Label";
+        return ui::kindName(ui::ControlKind::Label);
     return "?";
 }
 
@@ -245,7 +245,7 @@ void dump()
         const std::string_view kind = kindOf(child);
         const Accessible accessible = accessibleOf(child);
         controls.push_back({nameOf(child), kind, {r.left, r.top, r.right - r.left, r.bottom - r.top},
-                            stop ? tab++ : -1, kind == "Edit" && (style & ES_READONLY), win32::toUtf8(textOf(child)),
+                            stop ? tab++ : -1, kind == ui::kindName(ui::ControlKind::Edit) && (style & ES_READONLY), win32::toUtf8(textOf(child)),
                             accessible.name, accessible.description});
     }
     writeFormDump(std::cout, nameOf(form1),

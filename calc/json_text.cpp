@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cli/json_text.h"
+#include "calc/json_text.h"
 
-namespace rechner::eval {
+namespace calc {
 
 Utf8Sequence utf8SequenceAt(std::string_view text) noexcept
 {
@@ -99,4 +99,4 @@ void appendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
-}  // namespace rechner::eval
+}  // namespace calc
