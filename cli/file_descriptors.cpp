@@ -65,4 +65,32 @@ bool writeAll(int fd, std::string_view data) noexcept
     return true;
 }
 
+DescriptorStreamBuf::DescriptorStreamBuf(int fd) : fd_(fd)
+{
+    setp(buffer_, buffer_ + sizeof buffer_);
+}
+
+bool DescriptorStreamBuf::flushBuffer()
+{
+    const std::string_view text(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return writeAll(fd_, text);
+}
+
+DescriptorStreamBuf::int_type DescriptorStreamBuf::overflow(int_type c)
+{
+    if (!flushBuffer())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int DescriptorStreamBuf::sync()
+{
+    return flushBuffer() ? 0 : -1;
+}
+
 }  // namespace rechner::eval

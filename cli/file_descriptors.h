@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <streambuf>
 #include <string_view>
 
 namespace rechner::eval {
@@ -19,5 +20,22 @@ long readSome(int fd, char* buffer, std::size_t size) noexcept;
 
 // Writes all of data; false on failure (errno says why). Interrupted writes are retried.
 bool writeAll(int fd, std::string_view data) noexcept;
+
+// A stream buffer for std::cout and std::cerr that writes through writeAll, so that text of the
+// C++ streams takes the same way as the rest (on Windows a console gets it as UTF-16).
+class DescriptorStreamBuf : public std::streambuf {
+public:
+    explicit DescriptorStreamBuf(int fd);
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool flushBuffer();
+
+    int fd_;
+    char buffer_[4096];
+};
 
 }  // namespace rechner::eval

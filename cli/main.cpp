@@ -58,8 +58,8 @@ int wmain(int argc, wchar_t** argv)
     // Asked before anything else, while only this process can have joined the console.
     const bool startedAlone = windows::aloneInConsole();
     useBinaryStreams();
-    windows::DescriptorStreamBuf outBuffer(kStandardOutput);
-    windows::DescriptorStreamBuf errBuffer(2);
+    DescriptorStreamBuf outBuffer(kStandardOutput);
+    DescriptorStreamBuf errBuffer(2);
     std::streambuf* const outBefore =
         windows::isConsole(kStandardOutput) ? std::cout.rdbuf(&outBuffer) : nullptr;
     std::streambuf* const errBefore = windows::isConsole(2) ? std::cerr.rdbuf(&errBuffer) : nullptr;

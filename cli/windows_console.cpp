@@ -3,8 +3,6 @@
 
 #ifdef _WIN32
 
-#include "cli/file_descriptors.h"
-
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -209,7 +207,10 @@ bool aloneInConsole() noexcept
 
 void waitForKey(std::string_view prompt) noexcept
 {
-    writeAll(kStandardOutput, prompt);
+    // Through the console itself, as it is the one a key is read from; output to a file has no
+    // reader to ask.
+    if (isConsole(1))
+        writeConsole(1, prompt.data(), prompt.size());
     const HANDLE input = handleOf(0);
     FlushConsoleInputBuffer(input);
     for (;;) {
@@ -233,34 +234,6 @@ void waitForKey(std::string_view prompt) noexcept
             return;
         }
     }
-}
-
-DescriptorStreamBuf::DescriptorStreamBuf(int fd) : fd_(fd)
-{
-    setp(buffer_, buffer_ + sizeof buffer_);
-}
-
-bool DescriptorStreamBuf::flushBuffer()
-{
-    const std::string_view text(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-    setp(buffer_, buffer_ + sizeof buffer_);
-    return writeAll(fd_, text);
-}
-
-DescriptorStreamBuf::int_type DescriptorStreamBuf::overflow(int_type c)
-{
-    if (!flushBuffer())
-        return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-int DescriptorStreamBuf::sync()
-{
-    return flushBuffer() ? 0 : -1;
 }
 
 }  // namespace rechner::eval::windows

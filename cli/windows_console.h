@@ -11,7 +11,6 @@
 #ifdef _WIN32
 
 #include <cstddef>
-#include <streambuf>
 #include <string_view>
 
 namespace rechner::eval::windows {
@@ -39,23 +38,6 @@ bool aloneInConsole() noexcept;
 // Shows the prompt and waits for a key (a modifier alone is none). Returns at once when the
 // console's input ends or fails.
 void waitForKey(std::string_view prompt) noexcept;
-
-// A stream buffer for std::cout and std::cerr that writes through writeAll, so that text of the
-// C++ streams reaches a console as UTF-16 as well.
-class DescriptorStreamBuf : public std::streambuf {
-public:
-    explicit DescriptorStreamBuf(int fd);
-
-protected:
-    int_type overflow(int_type c) override;
-    int sync() override;
-
-private:
-    bool flushBuffer();
-
-    int fd_;
-    char buffer_[4096];
-};
 
 }  // namespace rechner::eval::windows
 
