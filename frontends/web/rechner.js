@@ -130,8 +130,10 @@
   // So the focus moves a while after the report came or went; meanwhile it is on the box itself
   // (as it opens) or on no control (as it closes), and a click of the user's own in that time, or
   // the focus taken elsewhere, decides instead.
+  // A key pressed meanwhile goes where the focus was going: Tab from the button, Space on OK.
   const SETTLE_MS = 300;
   let focusTurn = 0;
+  let pendingMove = null;
   // `holder` has the focus meanwhile, else no element.
   function focusSoon(target, holder = null) {
     if (holder) holder.focus();
@@ -140,15 +142,18 @@
     const move = () => {
       if (turn !== focusTurn) return;
       ++focusTurn;
+      pendingMove = null;
       const at = document.activeElement;
       if (!at || at === document.body || at === holder) target.focus();
     };
+    pendingMove = move;
     // Two frames: the tree's change has gone out before the time is counted.
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(move, SETTLE_MS)));
     // A page out of sight has no frames; nobody hears it either.
     setTimeout(move, SETTLE_MS + 1000);
   }
-  document.addEventListener('pointerdown', () => { ++focusTurn; }, true);
+  document.addEventListener('pointerdown', () => { ++focusTurn; pendingMove = null; }, true);
+  document.addEventListener('keydown', () => { if (pendingMove) pendingMove(); }, true);
 
   // `byCore`: the core's report, which it copies; else the page's own, shown whole.
   function showReport(shown, breaks, errorClass, button, byCore) {

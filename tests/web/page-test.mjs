@@ -151,6 +151,14 @@ async function runCase(page, c, expected, index, locale) {
   else if (close === 1) await page.press('Escape');
   else await page.click('#report-ok');
   check(!(await reportOpen(page)), `${what}: the report closes (${['Enter', 'Escape', 'OK'][close]})`);
+  if (close === 0) {
+    // Tab at once, before the focus has come back by itself: it goes on from the button.
+    const order = form.controls.filter((k) => k.tabOrder >= 0).sort((a, b) => a.tabOrder - b.tabOrder).map((k) => k.name);
+    await page.press('Tab');
+    const next = order[(order.indexOf(c.button) + 1) % order.length];
+    same(await focused(page), next, `${what}: Tab right after the report goes on from the button`);
+    await page.press('Tab', SHIFT);
+  }
   same(await focusedAfterReport(page, c.button), c.button, `${what}: the focus is back on the button`);
   same(await value(page, 'edtAusgabe'), before, `${what}: the output still keeps its text`);
 }
