@@ -23,7 +23,7 @@ constexpr std::size_t kShortText = 24;
 }
 
 // The operands people type ("0,1", "-4", "123,456", "1,5E-2"): sign, digits, separator, digits,
-// exponent, nothing else, read in one loop without the general scan's blocks and views. Empty
+// exponent, nothing else, read in one pass without the general scan's blocks and views. Empty
 // whenever the text is anything else, or the one multiplication cannot decide; the general way
 // then reads it, and since both round correctly, gives the same value wherever both decide.
 [[gnu::always_inline]] inline std::optional<Extended> readShort(std::string_view text, char separator) noexcept
