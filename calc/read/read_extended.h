@@ -2,7 +2,8 @@
 // Reading an operand text: blanks (0x20), optional sign, mantissa with the decimal separator,
 // optional exponent, blanks. The stages, one per file in this folder: decimal_text (the grammar
 // and the digits that carry the value, in one pass), decimal_to_extended (the range rule and the
-// rounding, by decimal_in_128_bits or exact_decimal).
+// rounding, by decimal_in_128_bits or exact_decimal). Short plain texts, most operands, are read
+// in one pass of their own before either stage (read_extended.cpp).
 #pragma once
 
 #include "calc/number_format.h"

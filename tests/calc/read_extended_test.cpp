@@ -2,6 +2,8 @@
 #include "calc/read/read_extended.h"
 
 #include "calc/operations.h"
+#include "calc/read/decimal_text.h"
+#include "calc/read/decimal_to_extended.h"
 #include "exact_reference.h"
 #include "long_double_oracle.h"
 
@@ -246,6 +248,79 @@ TEST(ReadExtendedTest, FollowsTheSeparatorSetting)
         expectReads(c.text, c.expected, kPoint);
     for (const std::string text : {"3,5", "1,000", "1.2.3", ","})
         expectRejects(text, kPoint);
+}
+
+// Short plain texts (sign, at most 19 digits from the first nonzero one, separator, an exponent
+// of at most three digits, at most 24 characters) are read by a way of their own; everything
+// else by the general one. The cases sit on both sides of each of those limits.
+TEST(ReadExtendedTest, ReadsShortTextsRightAtTheirLimits)
+{
+    const ReadCase cases[] = {
+        // 19 digits, then 20 (wrapping a 64-bit word), also with zeros in front and behind.
+        {"9999999999999999999", extended("9999999999999999999")},
+        {"18446744073709551615", extended("18446744073709551615")},
+        {"18446744073709551616", extended("18446744073709551616")},
+        {"1844674407370955161,5", extended("1844674407370955161.5")},
+        {"1000000000000000000", extended("1000000000000000000")},
+        {"10000000000000000000", extended("10000000000000000000")},
+        {"-00000,1234567890123456789", extended("-0.1234567890123456789")},
+        {"0,00001234567890123456789", extended("0.00001234567890123456789")},
+        {"0,000012345678901234567891", extended("0.000012345678901234567891")},
+        {"1234567890123456789e-999", extended("1234567890123456789e-999")},
+        {"12345678901234567890e-99", extended("12345678901234567890e-99")},
+        // Ties in 65 bits: 10 × an odd word lies halfway; to the even neighbour, down and up.
+        {"3689348814741910325e1", extended("36893488147419103250")},
+        {"3689348814741910327e1", extended("36893488147419103270")},
+        {"0,1", extended("0.1")},
+        {"9,999999999999999999", extended("9.999999999999999999")},
+        // Exponents of three digits, then four.
+        {"1e999", extended("1e999")},
+        {"-1E-999", extended("-1e-999")},
+        {"9999999999999999999e999", extended("9999999999999999999e999")},
+        {"1e0999", extended("1e999")},
+        {"1e-0999", extended("1e-999")},
+        {"1e1000", extended("1e1000")},
+        {"1e+", extended("1")},
+        {"5,e-", extended("5")},
+        // Zeros keep their sign, whatever the exponent.
+        {"-0", extended("-0")},
+        {"-0,000e999", extended("-0")},
+        {"0e-999", extended("0")},
+        {"+,0", extended("0")},
+        {",e1", extended("0")},
+        {"-,", extended("-0")},
+        // Blanks and texts too long for the short way.
+        {" 0,1", extended("0.1")},
+        {"0,1 ", extended("0.1")},
+        {"0,10000000000000000000000", extended("0.1")},
+        {"1,5000000000000000000000e1", extended("15")},
+    };
+    for (const ReadCase& c : cases)
+        expectReads(c.text, c.expected);
+    const std::string rejected[] = {"", "-", "+", "e5", "--1", "+-1", "1-", "1,2,3", "1e5x", "1e+-5", "1e10000",
+                                    "1x", "1,5e1,", "1\0"s, "1e5 x", "0x10"};
+    for (const std::string& text : rejected)
+        expectRejects(text);
+}
+
+// The short way and the general one (the scan, then the rounding) on the same texts of every
+// shape and length around the short way's limits: the same verdict and the same bits.
+TEST(ReadExtendedTest, ShortTextsReadAsByTheGeneralWay)
+{
+    std::mt19937_64 rng(24);
+    const std::string alphabet = "0000123456789999,,..eE+- ";
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 28)(rng);
+        for (int k = 0; k < length; ++k)
+            text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+        for (const calc::NumberFormat format : {kComma, kPoint}) {
+            std::optional<Extended> general;
+            if (const std::optional<calc::DecimalText> number = calc::scanDecimalText(text, format.decimalSeparator))
+                general = calc::decimalToExtended(*number);
+            ASSERT_EQ(tryRead(text, format), general) << "\"" << text << "\" with '" << format.decimalSeparator << "'";
+        }
+    }
 }
 
 TEST(ReadExtendedTest, LongTextsGiveCorrectResults)
