@@ -102,7 +102,7 @@ public:
             if (first != rest.npos) {
                 ends.first = i + first + 1;
                 ends.last = i + rest.rfind('\n') + 1;
-                rows_ += static_cast<std::uint64_t>(std::count(rest.begin() + static_cast<std::ptrdiff_t>(first), rest.end(), '\n'));
+                rows_ += countNewlines(rest.substr(first, rest.rfind('\n') + 1 - first));
             }
             if (!rest.empty())
                 where_ = rest.back() == '\n' || rest.back() == delimiter_ ? Where::FieldStart

@@ -19,7 +19,7 @@ public:
             return ends;
         ends.last = piece.rfind('\n') + 1;
         ++ends.first;
-        rows_ += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
+        rows_ += countNewlines(piece.substr(ends.first - 1, ends.last - ends.first + 1));
         return ends;
     }
     std::uint64_t rowsEnded() const noexcept override { return rows_; }

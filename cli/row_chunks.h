@@ -99,6 +99,10 @@ private:
     char lastByte_ = '\0';       // the byte before the piece, for the CR of a CRLF
 };
 
+// How many line feeds the text holds. The reading thread counts every byte of the input with it,
+// so it takes eight bytes at a time rather than one.
+std::uint64_t countNewlines(std::string_view text) noexcept;
+
 // Answers all of an input held in memory in one job, fed to the chunker in pieces of pieceSize
 // bytes (at least 1): the answers must not depend on it. For tests and the fuzz targets.
 std::string answerInMemory(const RowFormat& format, std::string_view input, std::size_t pieceSize);
