@@ -169,7 +169,7 @@ constexpr std::size_t kReadSize = 256 * 1024;
 
 // Several jobs gather up to this much input into one chunk when it can be read without waiting:
 // a file gives it in one read, a pipe in four. Larger chunks would leave the caches.
-constexpr std::size_t kChunkSize = 256 * 1024;
+constexpr std::size_t kChunkSize = 64 * 1024;
 
 // Whether a read would return at once: more input, its end or an error. Where this cannot be
 // asked (Windows' descriptors), a chunk is what one read gives.
@@ -296,7 +296,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInFlightPerJob = 3;
+    static constexpr std::size_t kInFlightPerJob = 2;
     // Buffers of chunks and answers are used again rather than freed: each fresh one would be
     // new pages from the system, a fault for every 4 KiB. Only ordinary sizes are kept.
     static constexpr std::size_t kLargestKept = 4u << 20;
