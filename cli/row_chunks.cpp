@@ -168,7 +168,8 @@ namespace {
 constexpr std::size_t kReadSize = 256 * 1024;
 
 // Several jobs gather up to this much input into one chunk when it can be read without waiting:
-// a file gives it in one read, a pipe in four. Larger chunks would leave the caches.
+// a file or a pipe gives it in one read. A chunk and its answers stay in a core's cache, and
+// the chunks in flight take a quarter of the fresh pages that chunks of 256 KiB took.
 constexpr std::size_t kChunkSize = 64 * 1024;
 
 // Whether a read would return at once: more input, its end or an error. Where this cannot be
@@ -423,9 +424,9 @@ StreamRun runRows(int inFd, int outFd, const RowFormat& format, unsigned jobs)
             writing = run.submit(std::move(chunk));
         chunker.recycle(run.spare());
     };
-    // Each hand-over between threads costs a wake-up, which on a busy machine waits for a time
-    // slice: a chunk gathers what can be read without waiting, up to kChunkSize, so that a pipe's
-    // 64 KiB at a time do not each become a chunk of their own.
+    // Each hand-over between threads may cost a wake-up, which on a busy machine waits for a time
+    // slice: a chunk gathers what can be read without waiting, up to kChunkSize, so that a pipe
+    // that gives a few bytes at a time does not make each of them a chunk of its own.
     std::string buffer(kChunkSize, '\0');
     StreamRun reading;
     bool ended = false;
