@@ -100,9 +100,10 @@ public:
             // No quote: rows end at every line break.
             const std::size_t first = rest.find('\n');
             if (first != rest.npos) {
+                const std::size_t last = rest.rfind('\n');
                 ends.first = i + first + 1;
-                ends.last = i + rest.rfind('\n') + 1;
-                rows_ += static_cast<std::uint64_t>(std::count(rest.begin() + static_cast<std::ptrdiff_t>(first), rest.end(), '\n'));
+                ends.last = i + last + 1;
+                rows_ += countNewlines(rest.substr(first, last + 1 - first));
             }
             if (!rest.empty())
                 where_ = rest.back() == '\n' || rest.back() == delimiter_ ? Where::FieldStart

@@ -19,13 +19,11 @@ public:
             return ends;
         ends.last = piece.rfind('\n') + 1;
         ++ends.first;
-        rows_ += static_cast<std::uint64_t>(std::count(piece.begin(), piece.end(), '\n'));
         return ends;
     }
-    std::uint64_t rowsEnded() const noexcept override { return rows_; }
-
-private:
-    std::uint64_t rows_ = 0;
+    // An answer names no line, so lines are not counted: that would be a pass over every byte
+    // in the reading thread, which one job does not make.
+    std::uint64_t rowsEnded() const noexcept override { return 0; }
 };
 
 class LineAnswerer final : public ChunkAnswerer {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -81,6 +82,35 @@ void RowChunker::finish(const Emit& emit)
     skipping_ = false;
 }
 
+std::uint64_t countNewlines(std::string_view text) noexcept
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+    std::uint64_t count = 0;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    while (left >= 8) {
+        // Up to 255 words add their line feeds, one per byte lane, before the lanes are summed.
+        std::uint64_t lanes = 0;
+        const std::size_t words = std::min<std::size_t>(left / 8, 255);
+        for (std::size_t i = 0; i < words; ++i, at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            const std::uint64_t x = word ^ (kOnes * '\n');
+            // A lane's high bit is set exactly where x's byte is zero; no carry crosses lanes.
+            lanes += (~(((x & kLow7) + kLow7) | x) >> 7) & kOnes;
+        }
+        // Pairs of lanes first: the eight together may hold more than one byte's worth.
+        constexpr std::uint64_t kEvenLanes = 0x00ff00ff00ff00ffu;
+        const std::uint64_t pairs = (lanes & kEvenLanes) + ((lanes >> 8) & kEvenLanes);
+        count += (pairs * 0x0001000100010001u) >> 48;
+        left -= words * 8;
+    }
+    for (; left > 0; --left, ++at)
+        count += *at == '\n';
+    return count;
+}
+
 std::string answerInMemory(const RowFormat& format, std::string_view input, std::size_t pieceSize)
 {
     const auto splitter = format.splitter();
@@ -138,8 +168,9 @@ namespace {
 constexpr std::size_t kReadSize = 256 * 1024;
 
 // Several jobs gather up to this much input into one chunk when it can be read without waiting:
-// a file gives it in one read, a pipe in four. Larger chunks would leave the caches.
-constexpr std::size_t kChunkSize = 256 * 1024;
+// a file or a pipe gives it in one read. A chunk and its answers stay in a core's cache, and
+// the chunks in flight take a quarter of the fresh pages that chunks of 256 KiB took.
+constexpr std::size_t kChunkSize = 64 * 1024;
 
 // Whether a read would return at once: more input, its end or an error. Where this cannot be
 // asked (Windows' descriptors), a chunk is what one read gives.
@@ -188,27 +219,29 @@ StreamRun runInline(int inFd, int outFd, const RowFormat& format)
 
 #ifndef RECHNER_NO_THREADS
 
-// Several jobs: this thread reads and cuts chunks, the workers answer them in any order, and a
-// writer thread writes the answers in input order. At most kInFlightPerJob chunks per job are
-// read ahead, which bounds memory.
+// Several jobs: this thread reads and cuts chunks, and jobs - 1 workers answer them in any order.
+// Whoever finishes the oldest chunk writes it, and every later one that is ready, so answers
+// leave in input order without a thread of their own. When kInFlightPerJob chunks per job are
+// read ahead, which bounds memory, this thread answers chunks too instead of waiting: so two
+// jobs are two busy threads on two cores, not a reader and a writer besides.
 class ParallelRun {
 public:
-    ParallelRun(int outFd, const RowFormat& format) : outFd_(outFd), format_(format) {}
+    ParallelRun(int outFd, const RowFormat& format)
+        : outFd_(outFd), format_(format), ownAnswerer_(format.answerer())
+    {
+    }
 
-    // The workers that could be started; none means the caller runs alone.
+    // The workers that could be started besides this thread; none means the caller runs alone.
     unsigned start(unsigned jobs)
     {
         try {
-            for (unsigned i = 0; i < jobs; ++i)
+            for (unsigned i = 1; i < jobs; ++i)
                 workers_.emplace_back([this, answerer = format_.answerer()] { work(*answerer); });
-            writer_ = std::thread([this] { write(); });
         } catch (const std::system_error&) {
-            if (!writer_.joinable()) {
-                stop();
+            if (workers_.empty())
                 return 0;
-            }
         }
-        maxInFlight_ = kInFlightPerJob * static_cast<std::size_t>(workers_.size());
+        maxInFlight_ = kInFlightPerJob * (static_cast<std::size_t>(workers_.size()) + 1);
         return static_cast<unsigned>(workers_.size());
     }
 
@@ -216,29 +249,40 @@ public:
     bool submit(Chunk&& chunk)
     {
         std::unique_lock lock(mutex_);
-        roomFree_.wait(lock, [this] { return inOrder_.size() < maxInFlight_ || writeFailed_; });
-        if (writeFailed_)
-            return false;
+        for (;;) {
+            if (writeFailed_)
+                return false;
+            if (inOrder_.size() < maxInFlight_)
+                break;
+            if (!toAnswer_.empty())
+                answerOne(lock, *ownAnswerer_);
+            else
+                roomFree_.wait(lock);
+        }
         inOrder_.push_back(std::make_unique<Slot>(std::move(chunk)));
         toAnswer_.push_back(inOrder_.back().get());
+        const bool wake = idleWorkers_ > 0;
         lock.unlock();
-        workAvailable_.notify_one();
+        if (wake)
+            workAvailable_.notify_one();
         return true;
     }
 
-    // No more chunks: waits until every answer is written or writing failed.
+    // No more chunks: helps answer what is left and waits until every answer is written or
+    // writing failed.
     StreamRun stop()
     {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             inputEnded_ = true;
+            lock.unlock();
+            workAvailable_.notify_all();
+            lock.lock();
+            while (!writeFailed_ && !toAnswer_.empty())
+                answerOne(lock, *ownAnswerer_);
         }
-        workAvailable_.notify_all();
-        answered_.notify_all();
         for (auto& worker : workers_)
             worker.join();
-        if (writer_.joinable())
-            writer_.join();
         workers_.clear();
         if (writeFailed_)
             return StreamRun{StreamFailure::Writing, writeError_};
@@ -253,10 +297,17 @@ public:
     }
 
 private:
-    static constexpr std::size_t kInFlightPerJob = 3;
+    static constexpr std::size_t kInFlightPerJob = 2;
     // Buffers of chunks and answers are used again rather than freed: each fresh one would be
     // new pages from the system, a fault for every 4 KiB. Only ordinary sizes are kept.
     static constexpr std::size_t kLargestKept = 4u << 20;
+
+    struct Slot {
+        explicit Slot(Chunk&& c) : chunk(std::move(c)) {}
+        Chunk chunk;
+        std::string answers;
+        bool done = false;
+    };
 
     std::string takeSpare()
     {
@@ -274,46 +325,30 @@ private:
             spares_.push_back(std::move(buffer));
     }
 
-    struct Slot {
-        explicit Slot(Chunk&& c) : chunk(std::move(c)) {}
-        Chunk chunk;
-        std::string answers;
-        bool done = false;
-    };
-
-    void work(ChunkAnswerer& answerer)
+    // Answers the oldest chunk not yet taken, without the lock, and writes what is ready.
+    void answerOne(std::unique_lock<std::mutex>& lock, ChunkAnswerer& answerer)
     {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            workAvailable_.wait(lock, [this] { return !toAnswer_.empty() || inputEnded_ || writeFailed_; });
-            if (toAnswer_.empty() || writeFailed_)
-                return;
-            Slot* slot = toAnswer_.front();
-            toAnswer_.pop_front();
-            slot->answers = takeSpare();
-            lock.unlock();
+        Slot* slot = toAnswer_.front();
+        toAnswer_.pop_front();
+        slot->answers = takeSpare();
+        lock.unlock();
 
-            answerer.answer(slot->chunk, slot->answers);
+        answerer.answer(slot->chunk, slot->answers);
 
-            lock.lock();
-            keepSpare(std::move(slot->chunk.text));
-            slot->done = true;
-            const bool next = slot == inOrder_.front().get();
-            lock.unlock();
-            if (next)
-                answered_.notify_one();
-        }
+        lock.lock();
+        keepSpare(std::move(slot->chunk.text));
+        slot->done = true;
+        writeReady(lock);
     }
 
-    void write()
+    // Writes the answers that are next in order. One thread at a time writes; one that finds
+    // another writing leaves its answers to it, which looks again after each write.
+    void writeReady(std::unique_lock<std::mutex>& lock)
     {
-        for (;;) {
-            std::unique_lock lock(mutex_);
-            answered_.wait(lock, [this] {
-                return (!inOrder_.empty() && inOrder_.front()->done) || (inputEnded_ && inOrder_.empty());
-            });
-            if (inOrder_.empty())
-                return;
+        if (writing_)
+            return;
+        writing_ = true;
+        while (!writeFailed_ && !inOrder_.empty() && inOrder_.front()->done) {
             std::unique_ptr<Slot> slot = std::move(inOrder_.front());
             inOrder_.pop_front();
             lock.unlock();
@@ -326,27 +361,40 @@ private:
             if (!written) {
                 writeFailed_ = true;
                 writeError_ = error;
-                lock.unlock();
                 roomFree_.notify_all();
                 workAvailable_.notify_all();
-                return;
             }
+        }
+        writing_ = false;
+    }
+
+    void work(ChunkAnswerer& answerer)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idleWorkers_;
+            workAvailable_.wait(lock, [this] { return !toAnswer_.empty() || inputEnded_ || writeFailed_; });
+            --idleWorkers_;
+            if (toAnswer_.empty() || writeFailed_)
+                return;
+            answerOne(lock, answerer);
         }
     }
 
     const int outFd_;
     const RowFormat& format_;
+    const std::unique_ptr<ChunkAnswerer> ownAnswerer_;  // this thread's, when it helps
     std::size_t maxInFlight_ = 0;
     std::vector<std::thread> workers_;
-    std::thread writer_;
 
     std::mutex mutex_;
     std::condition_variable workAvailable_;  // a chunk to answer, or the end
-    std::condition_variable answered_;       // the oldest chunk answered, or the end
     std::condition_variable roomFree_;       // fewer chunks in flight, or writing failed
     std::deque<std::unique_ptr<Slot>> inOrder_;  // every chunk not yet written, oldest first
     std::deque<Slot*> toAnswer_;
     std::vector<std::string> spares_;
+    unsigned idleWorkers_ = 0;
+    bool writing_ = false;
     bool inputEnded_ = false;
     bool writeFailed_ = false;
     int writeError_ = 0;
@@ -376,9 +424,9 @@ StreamRun runRows(int inFd, int outFd, const RowFormat& format, unsigned jobs)
             writing = run.submit(std::move(chunk));
         chunker.recycle(run.spare());
     };
-    // Each hand-over between threads costs a wake-up, which on a busy machine waits for a time
-    // slice: a chunk gathers what can be read without waiting, up to kChunkSize, so that a pipe's
-    // 64 KiB at a time do not each become a chunk of their own.
+    // Each hand-over between threads may cost a wake-up, which on a busy machine waits for a time
+    // slice: a chunk gathers what can be read without waiting, up to kChunkSize, so that a pipe
+    // that gives a few bytes at a time does not make each of them a chunk of its own.
     std::string buffer(kChunkSize, '\0');
     StreamRun reading;
     bool ended = false;

@@ -31,7 +31,7 @@ struct Chunk {
         Overlong,      // a row longer than kMaxRowLength; text holds only its line end
     };
     Kind kind = Kind::Rows;
-    std::uint64_t firstRow = 1;  // counted from 1 at the start of the input
+    std::uint64_t firstRow = 1;  // counted from 1 at the start of the input (see rowsEnded)
     std::string text;
 };
 
@@ -47,6 +47,8 @@ public:
     // Looks at the next piece of input, continuing from where the last piece stopped, and adds
     // the rows that end in it to rowsEnded().
     virtual Ends split(std::string_view piece) = 0;
+    // The rows ended so far, which give each chunk its firstRow; a format whose answers name no
+    // row may leave it at 0.
     virtual std::uint64_t rowsEnded() const noexcept = 0;
     // Whether the input read so far stops inside a quoted field.
     virtual bool insideQuotes() const noexcept { return false; }
@@ -98,6 +100,10 @@ private:
     bool skipping_ = false;      // passing over an overlong row up to its end
     char lastByte_ = '\0';       // the byte before the piece, for the CR of a CRLF
 };
+
+// How many line feeds the text holds. The reading thread counts every byte of the input with it,
+// so it takes eight bytes at a time rather than one.
+std::uint64_t countNewlines(std::string_view text) noexcept;
 
 // Answers all of an input held in memory in one job, fed to the chunker in pieces of pieceSize
 // bytes (at least 1): the answers must not depend on it. For tests and the fuzz targets.

@@ -347,6 +347,7 @@ TEST(Binary, RowsAreAnsweredBeforeTheNextArrivesWithAnyNumberOfJobs)
         {{"--separator", ",", "--jobs", "3", "--jsonl"}, "{\"op\":\"+\",\"x1\":\"0,1\",\"x2\":\"0,2\"}\n",
          "{\"result\":\"0,30\"}"},
         {{"--separator", ",", "--jobs=3", "--csv"}, "0,1;+;0,2\n", "0,1;+;0,2;0,30;"},
+        {{"--separator", ",", "--jobs", "2", "--csv"}, "0,1;+;0,2\r\n", "0,1;+;0,2;0,30;\r"},
         {{"--separator", ",", "--jobs", "1", "--csv"}, "0,1;+;0,2\n", "0,1;+;0,2;0,30;"},
         {{"--separator", ",", "--csv"}, "1;/;0\n", "1;/;0;;Gleitkommadivision durch Null."},
     };

@@ -147,6 +147,8 @@ TEST(Jobs, AnswersAreTheBytesOfOneJob)
         {"JSON Lines", *jsonLines, lines},
         {"JSON Lines, the last line without its end", *jsonLines, lines + "{\"op\":\"+\",\"x1\":\"1\",\"x2\":\"2\"}"},
         {"JSON Lines, empty", *jsonLines, ""},
+        {"JSON Lines, more than all jobs read ahead, so the reading thread answers too", *jsonLines,
+         lines + lines + lines + lines, {2, 3}},
         {"CSV", *csv, rows},
         {"CSV, a quote left open at the end", *csv, rows + "\"1;+;1\n" + rows.substr(3)},
     };
@@ -183,6 +185,34 @@ TEST(Jobs, JsonLinesInChunksAnswerAsTheEvaluatorDoes)
     for (std::size_t piece : {1, 2, 3, 17, 4096}) {
         SCOPED_TRACE(piece);
         EXPECT_EQ(answerInMemory(*format, input, piece), expected);
+    }
+}
+
+// Line feeds are counted eight bytes at a time: every position in a word, runs longer than the
+// counter of one lane holds, and bytes that differ from a line feed in one bit or the top bit.
+TEST(Jobs, LineFeedsAreCountedInEveryPosition)
+{
+    const auto slowCount = [](std::string_view text) {
+        return static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    std::mt19937 random(9);
+    const char alphabet[] = {'\n', '\x0b', '\x08', '\x8a', '\x0a' ^ 0x40, '\xff', '\0', 'x'};
+    std::vector<std::string> texts = {"", "\n", std::string(7, '\n'), std::string(8, '\n'),
+                                      std::string(9, '\n'), std::string(255 * 8, '\n'),
+                                      std::string(256 * 8 + 3, '\n'), std::string(5000, '\x8a')};
+    for (std::size_t length : {1, 7, 8, 15, 16, 17, 100, 2047, 2048, 2049, 10'000}) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += alphabet[random() % sizeof alphabet];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        // Every start within a word, so that each byte is met in each lane.
+        for (std::size_t from = 0; from < std::min<std::size_t>(text.size(), 9); ++from) {
+            const std::string_view part = std::string_view(text).substr(from);
+            EXPECT_EQ(rechner::eval::countNewlines(part), slowCount(part));
+        }
     }
 }
 
