@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The layers of the sources, read from their #include lines.
+"""The layers of the sources, read from their #include lines and the page's module imports.
 
     calc/  <-  ui/  <-  frontends/<name>/        cli/  ->  calc/
 
 A file may include its own layer's files and those of the layers below it, never one above, and
 a front end never another front end's files. Inside a front end the controls are below the form:
-only the form (tform, form1), the application and the entry include the form's headers. Between
-files (a header and its source counted as one unit) the includes form no circle. And the Qt and
+only the form (tform, form1), the application and the entry include the form's headers, and only
+the entry includes the application. The page's modules (import ... from './x.js') are held to the
+same rules as a front end's headers. Between files (a header and its source counted as one unit)
+the includes form no circle. And the Qt and
 the Win32 front ends share no run of RUN or more lines: what both need is written once, in ui/.
 
     include_graph.py SOURCE_DIR            checks the tree, says what is wrong, exits 1 if anything is
@@ -15,14 +17,20 @@ the Win32 front ends share no run of RUN or more lines: what both need is writte
 """
 
 import os
+import posixpath
 import re
 import sys
 
-SOURCE_SUFFIXES = ('.h', '.cpp')
+SOURCE_SUFFIXES = ('.h', '.cpp', '.js')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# A module's imports of its neighbours: "import ... from './x.js'" (its last line, when the names
+# take several), "import './x.js'" and "import('./x.js')", each relative to the importing file.
+IMPORT = re.compile(r"""(?:\bfrom\s*|^\s*import\s*|\bimport\s*\(\s*)['"](\.\.?/[^'"]+)['"]""")
 # The units of a front end that stand above its controls.
 FORM_UNITS = ('tform', 'form1')
 ABOVE_THE_FORM = ('tform', 'form1', 'application', 'main')
+# The unit that starts a front end, and the only one that may use it.
+APPLICATION, ENTRY = 'application', 'main'
 RUN = 6
 
 
@@ -68,9 +76,14 @@ def includes(files):
     found = []
     for path, lines in sorted(files.items()):
         for number, line in enumerate(lines, 1):
-            m = INCLUDE.match(line)
-            if m and m.group(1) in files:
-                found.append((path, number, m.group(1)))
+            if path.endswith('.js'):
+                m = None if line.lstrip().startswith(('//', '/*', '*')) else IMPORT.search(line)
+                target = posixpath.normpath(posixpath.join(posixpath.dirname(path), m.group(1))) if m else None
+            else:
+                m = INCLUDE.match(line)
+                target = m.group(1) if m else None
+            if target in files:
+                found.append((path, number, target))
     return found
 
 
@@ -84,6 +97,10 @@ def layer_faults(files):
                 and os.path.basename(unit(target)) in FORM_UNITS
                 and os.path.basename(unit(path)) not in ABOVE_THE_FORM):
             faults.append(f'{path}:{number}: a control includes the form ({target}); the form observes its controls')
+        if (source_layer == target_layer and source_layer.startswith('frontends/')
+                and os.path.basename(unit(target)) == APPLICATION
+                and os.path.basename(unit(path)) not in (APPLICATION, ENTRY)):
+            faults.append(f'{path}:{number}: {target} is included from below; the application starts the rest')
     return faults
 
 
@@ -178,6 +195,15 @@ def self_test():
                                          'frontends/qt/tform.h': []}),
         ('a circle', {'ui/a.cpp': ['#include "ui/b.h"'], 'ui/a.h': [],
                       'ui/b.cpp': ['#include "ui/a.h"'], 'ui/b.h': []}),
+        ('a page control imports the form', {'frontends/web/controls.js': ["import { x } from './form1.js';"],
+                                             'frontends/web/form1.js': []}),
+        ('the page\'s form imports the application', {
+            'frontends/web/form1.js': ['import {', '  start,', "} from './application.js';"],
+            'frontends/web/application.js': []}),
+        ('a circle of page modules', {'frontends/web/report_box.js': ["import { held } from './controls.js';"],
+                                      'frontends/web/controls.js': ["import './report_box.js';"]}),
+        ('a page module imports another front end', {
+            'frontends/web/form1.js': ["const qt = import('../qt/tform.js');"], 'frontends/qt/tform.js': []}),
         ('twins', {'frontends/qt/x.cpp': ['// one'] + body,
                    'frontends/win32/y.cpp': ['  /* other */'] + ['   ' + line + '  // said again' for line in body]}),
     ]
@@ -187,6 +213,11 @@ def self_test():
         'frontends/qt/tform.cpp': ['#include "frontends/qt/tedit.h"', '#include "ui/b.h"'],
         'frontends/qt/tform.h': [], 'frontends/qt/tedit.h': [],
         'frontends/qt/main.cpp': ['#include "frontends/qt/tform.h"'],
+        'frontends/web/application.js': ["import { showForm1 } from './form1.js';"],
+        'frontends/web/form1.js': ['import {', '  wireControls,', "} from './controls.js';",
+                                   "import { showReport } from './report_box.js';"],
+        'frontends/web/report_box.js': ["import { heldModifiers } from './controls.js';"],
+        'frontends/web/controls.js': ["// not an import: from './form1.js'"],
         'frontends/qt/x.cpp': body[:RUN - 1], 'frontends/win32/y.cpp': body[:RUN - 1],
     }
     failed = 0

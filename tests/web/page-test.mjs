@@ -702,7 +702,7 @@ async function checkReleases(browser) {
 
     // The next release: another style and another script, and the worker that lists them.
     const sha = (text) => createHash('sha256').update(text).digest('hex');
-    const files = ['rechner.css', 'rechner.js'];
+    const files = ['rechner.css', 'application.js'];
     let worker = readFileSync(join(release.folder, 'sw.js'), 'utf8');
     for (const file of files) {
       const before = readFileSync(join(release.folder, file));
