@@ -5,6 +5,7 @@
 #include "calc/number_format.h"
 #include "cli/answer.h"
 #include "cli/csv.h"
+#include "cli/file_descriptors.h"
 #include "cli/json_lines.h"
 #include "cli/operation_symbols.h"
 
@@ -43,7 +44,8 @@ constexpr std::string_view kUsage =
     "  --delimiter C  field delimiter of --csv (default: \";\" when the separator is \",\",\n"
     "                 else \",\"); a tab or a visible ASCII character but the quote\n"
     "  --jobs N       answer --jsonl or --csv on N threads, in input order (default: the\n"
-    "                 number of processors the program may run on; 1 to 256)\n"
+    "                 number of processors the program may run on, 1 when the input is\n"
+    "                 typed at a terminal; 1 to 256)\n"
     "  --             end of options, for operands that begin with \"--\"\n"
     "  -h, --help     this text\n"
     "  --version      the version of rechner-eval\n"
@@ -244,7 +246,8 @@ int run(std::span<const std::string_view> args, std::ostream& out, std::ostream&
     if (options->delimiter && !options->csv)
         return usageError(err, "--delimiter is for --csv");
 
-    const unsigned jobs = options->jobs ? *options->jobs : defaultJobs();
+    // Cases typed by a person are answered one by one, each answer right after its line.
+    const unsigned jobs = options->jobs ? *options->jobs : isTerminal(inFd) ? 1 : defaultJobs();
     StreamRun finished;
     if (options->csv)
         finished = runRows(inFd, outFd, *csvRows(format, options->delimiter.value_or(defaultDelimiter(format))), jobs);

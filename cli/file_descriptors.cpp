@@ -42,6 +42,15 @@ long systemWrite(int fd, const char* data, std::size_t size) noexcept
 
 }  // namespace
 
+bool isTerminal(int fd) noexcept
+{
+#ifdef _WIN32
+    return windows::isConsole(fd);
+#else
+    return ::isatty(fd) == 1;
+#endif
+}
+
 long readSome(int fd, char* buffer, std::size_t size) noexcept
 {
     for (;;) {

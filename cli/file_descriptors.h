@@ -21,6 +21,9 @@ long readSome(int fd, char* buffer, std::size_t size) noexcept;
 // Writes all of data; false on failure (errno says why). Interrupted writes are retried.
 bool writeAll(int fd, std::string_view data) noexcept;
 
+// Whether fd is a terminal (a Windows console), where a person types or reads.
+bool isTerminal(int fd) noexcept;
+
 // A stream buffer for std::cout and std::cerr that writes through writeAll, so that text of the
 // C++ streams takes the same way as the rest (on Windows a console gets it as UTF-16).
 class DescriptorStreamBuf : public std::streambuf {

@@ -78,8 +78,10 @@ int wmain(int argc, wchar_t** argv)
     }
     std::cout.flush();
     std::cerr.flush();
-    if (startedAlone)
-        windows::waitForKey(kClosePrompt);
+    if (startedAlone) {
+        writeAll(kStandardOutput, kClosePrompt);
+        windows::waitForKey();
+    }
     windows::finishConsoleOutput();
     if (outBefore)
         std::cout.rdbuf(outBefore);

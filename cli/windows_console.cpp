@@ -205,12 +205,8 @@ bool aloneInConsole() noexcept
     return window != nullptr && !inWineTerminal(window);
 }
 
-void waitForKey(std::string_view prompt) noexcept
+void waitForKey() noexcept
 {
-    // Through the console itself, as it is the one a key is read from; output to a file has no
-    // reader to ask.
-    if (isConsole(1))
-        writeConsole(1, prompt.data(), prompt.size());
     const HANDLE input = handleOf(0);
     FlushConsoleInputBuffer(input);
     for (;;) {

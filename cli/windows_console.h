@@ -35,9 +35,9 @@ void finishConsoleOutput() noexcept;
 // nor in a console without a window, nor from a Unix terminal under wine.
 bool aloneInConsole() noexcept;
 
-// Shows the prompt and waits for a key (a modifier alone is none). Returns at once when the
+// Waits for a key, the prompt shown (a modifier alone is none). Returns at once when the
 // console's input ends or fails.
-void waitForKey(std::string_view prompt) noexcept;
+void waitForKey() noexcept;
 
 }  // namespace rechner::eval::windows
 
